@@ -1,0 +1,30 @@
+# Host build: build-time tools, native tests, and the Windows build as a sub-build.
+include(ExternalProject)
+
+set(LUMORA_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
+set(LUMORA_OUT_DIR ${CMAKE_BINARY_DIR}/out/x86-unicode)
+
+add_subdirectory(libs)
+add_subdirectory(tools)
+add_subdirectory(tests)
+
+# Host tools that the Windows build runs; each tools/ subfolder appends its targets.
+get_property(host_tools GLOBAL PROPERTY LUMORA_HOST_TOOLS)
+
+ExternalProject_Add(windows
+  SOURCE_DIR ${LUMORA_ROOT}
+  BINARY_DIR ${CMAKE_BINARY_DIR}/win
+  CMAKE_ARGS
+    -DCMAKE_TOOLCHAIN_FILE=${LUMORA_ROOT}/cmake/mingw-i686.cmake
+    -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+    -DLUMORA_HOST_BIN=${CMAKE_BINARY_DIR}/bin
+    -DLUMORA_GEN_DIR=${LUMORA_GEN_DIR}
+    -DLUMORA_OUT_DIR=${LUMORA_OUT_DIR}
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON
+  DEPENDS ${host_tools})
+
+# The Windows tests are part of this build's test set.
+file(WRITE ${CMAKE_BINARY_DIR}/windows-tests.cmake "subdirs(\"${CMAKE_BINARY_DIR}/win\")\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/windows-tests.cmake)

@@ -1,0 +1,32 @@
+# Settings shared by the host and the Windows build.
+set(LUMORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+cmake_path(NORMAL_PATH LUMORA_ROOT)
+
+# The three brands the user interface can be styled for; every brand is built.
+set(LUMORA_BRANDS tirvo orlex velobrix)
+set(LUMORA_SHIPPED_BRAND tirvo)
+
+add_compile_options(-Wall -Wextra)
+
+# GoogleTest as Debian ships its sources, built with whichever toolchain this build uses.
+function(lumora_add_googletest)
+  if(TARGET gtest)
+    return()
+  endif()
+  set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+endfunction()
+
+# A test program: one CTest entry per program. Windows programs run under Wine
+# through the cross-compiling emulator.
+function(lumora_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  lumora_add_googletest()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gmock GTest::gtest_main)
+  add_test(NAME ${name} COMMAND ${name})
+  if(T_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
+  endif()
+endfunction()
