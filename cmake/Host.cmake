@@ -5,8 +5,11 @@ set(LUMORA_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
 set(LUMORA_OUT_DIR ${CMAKE_BINARY_DIR}/out/x86-unicode)
 
 add_subdirectory(libs)
+add_subdirectory(engine)
+add_subdirectory(scrt)
 add_subdirectory(tools)
 add_subdirectory(tests)
+add_subdirectory(bench)
 
 # Host tools that the Windows build runs; each tools/ subfolder appends its targets.
 get_property(host_tools GLOBAL PROPERTY LUMORA_HOST_TOOLS)

@@ -13,5 +13,7 @@ set(LUMORA_NSIS_LIB /usr/i686-w64-mingw32/lib/nsis/libpluginapi-x86-unicode.a)
 
 add_subdirectory(libs)
 add_subdirectory(engine)
+add_subdirectory(scrt)
 add_subdirectory(lumora)
 add_subdirectory(tests)
+add_subdirectory(bench)
