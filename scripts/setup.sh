@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need on a Debian 12 machine.
-# Safe to run again: it only installs what is missing and keeps an existing Wine prefix.
+# Installs everything the build and the tests need on a Debian 12 machine, as root.
+# Safe to run again: it installs only what is missing and keeps an existing Wine prefix.
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make pkg-config git
+  cmake ninja-build g++ make git python3
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
-  wine wine32:i386 xvfb xauth x11-apps imagemagick
+  wine wine32:i386 xvfb xauth
   nsis nsis-pluginapi
   lzma-dev liblzf-dev googletest
-  unicode-cldr-core python3
+  unicode-cldr-core imagemagick
 )
 
-need_update=0
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
-  need_update=1
 fi
 
 missing=()
@@ -23,16 +21,15 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
-  if ((need_update)) || [ ! -d /var/lib/apt/lists ] || [ -z "$(ls -A /var/lib/apt/lists 2>/dev/null | grep -v lock)" ] || true; then
-    apt-get update -qq
-  fi
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  echo "setup: installing ${missing[*]}"
+  apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# A Wine prefix made once, without the dialogs that would ask for Mono or Gecko.
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-export WINEPREFIX="${WINEPREFIX:-$HOME/.wine}"
+# A Wine prefix made once, without the dialogs that would offer Mono or Gecko.
+source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "setup: creating the Wine prefix $WINEPREFIX"
   wineboot --init >/dev/null 2>&1 || true
   wineserver -w || true
 fi

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: native, under Wine, and end to end.
+set -euo pipefail
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+bash "$root/scripts/setup.sh"
+bash "$root/scripts/build.sh"
+source "$root/scripts/wine-env.sh"
+# One virtual display and one wineserver serve the whole run, so each Windows test starts fast.
+exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+  wineserver -p 30
+  ctest --test-dir "$1/build" -j"$(nproc)" --output-on-failure
+  status=$?
+  wineserver -k 2>/dev/null || true
+  exit $status' _ "$root"

@@ -1,0 +1,36 @@
+; What an installer under test saw, written to a file the test compares.
+; Every case empties the stack into one line: "name: entry|entry|...|".
+!ifndef JOURNAL_NSH
+!define JOURNAL_NSH
+
+Var Journal
+
+!macro JournalOpen
+  FileOpen $Journal "$EXEDIR\seen.txt" w
+!macroend
+
+!macro JournalClose
+  FileClose $Journal
+!macroend
+
+; Pops every entry left on the stack and writes them, top first, after the case name.
+; Entries longer than 64 characters are written as their length.
+!macro DumpStack NAME
+  FileWrite $Journal "${NAME}:"
+  !define /ifndef DUMP_UID 0
+  !define /redef /math DUMP_UID ${DUMP_UID} + 1
+  dump_${DUMP_UID}:
+    ClearErrors
+    Pop $R0
+    IfErrors dumped_${DUMP_UID}
+    StrLen $R1 $R0
+    IntCmp $R1 64 short_${DUMP_UID} short_${DUMP_UID}
+    StrCpy $R0 "<$R1 chars>"
+  short_${DUMP_UID}:
+    FileWrite $Journal " $R0|"
+    Goto dump_${DUMP_UID}
+  dumped_${DUMP_UID}:
+  FileWrite $Journal "$\n"
+!macroend
+
+!endif
