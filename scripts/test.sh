@@ -7,7 +7,10 @@ bash "$root/scripts/build.sh"
 source "$root/scripts/wine-env.sh"
 # One virtual display and one wineserver serve the whole run, so each Windows test starts fast.
 exec xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
-  wineserver -p 30
+  wineserver -p </dev/null >/dev/null 2>&1
+  # Wine starts its background services with the first program; started here,
+  # they do not hold the output pipes of a test open after the test has ended.
+  "$1/scripts/wine-run" cmd /c exit </dev/null >/dev/null 2>&1
   ctest --test-dir "$1/build" -j"$(nproc)" --output-on-failure
   status=$?
   wineserver -k 2>/dev/null || true
