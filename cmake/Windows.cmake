@@ -7,6 +7,9 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX
                         _WIN32_WINNT=0x0600 WINVER=0x0600 NTDDI_VERSION=0x06000000)
 # No runtime DLL travels with the plug-in.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# A processor fault inside an export body is turned into a C++ exception where
+# it happens, so every instruction that can fault must be able to throw.
+add_compile_options(-fnon-call-exceptions)
 
 set(LUMORA_NSIS_INCLUDE /usr/i686-w64-mingw32/include/nsis)
 set(LUMORA_NSIS_LIB /usr/i686-w64-mingw32/lib/nsis/libpluginapi-x86-unicode.a)

@@ -65,6 +65,13 @@ Section
   stackprobe::Counter
   !insertmacro DumpStack "unloaded between calls"
 
+  Push 0
+  stackprobe::Fault
+  Push "after"
+  Push 1
+  stackprobe::Echo1
+  !insertmacro DumpStack "fault, then the next command"
+
   Push "$EXEDIR\journal.txt"
   Push 1
   stackprobe::Register

@@ -30,7 +30,8 @@ template <int Count>
 void Echo(HWND, int string_size, wchar_t* variables, stack_t** stacktop) {
   EXDLL_INIT();
   nsis::RunExport({"tests/e2e/stackprobe/stackprobe", Count}, [] {
-    std::lock_guard<std::mutex> lock(components::PluginMutex());
+    std::unique_lock<std::mutex> lock(components::PluginMutex(), std::try_to_lock);
+    if (!lock) qiv::error::Raise({"tests/e2e/stackprobe/stackprobe", 9}, qiv::error::InvalidState);
     components::PushResults(components::PopArguments(Count));
   });
 }
@@ -58,6 +59,16 @@ PROBE_EXPORT Counter(HWND, int string_size, wchar_t* variables, stack_t** stackt
   nsis::RunExport({"tests/e2e/stackprobe/stackprobe", 2}, [] {
     components::PopArguments(0);
     components::PushResults({std::to_wstring(++Calls)});
+  });
+}
+
+// Faults while it holds the request lock: the installer gets the error pair and the lock is free again.
+PROBE_EXPORT Fault(HWND, int string_size, wchar_t* variables, stack_t** stacktop, extra_parameters*) {
+  EXDLL_INIT();
+  nsis::RunExport({"tests/e2e/stackprobe/stackprobe", 4}, [] {
+    std::lock_guard<std::mutex> lock(components::PluginMutex());
+    components::PopArguments(0);
+    *static_cast<volatile int*>(nullptr) = 0;
   });
 }
 
