@@ -1,8 +1,6 @@
 // Takes a log line apart: the time and the ids change from run to run, the rest is exact.
 #pragma once
 
-#include <qiv/logging/LogStamp>
-
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -33,7 +31,8 @@ inline bool ParseLogLine(const std::string& line, LogLine& out) {
 
 // The current UTC time in the line's form, for bracketing the time of a line.
 inline std::string UtcNow() {
-  const std::tm utc = qiv::logging::LogStamp::Now().utc;
+  const std::time_t now = std::time(nullptr);
+  const std::tm utc = *std::gmtime(&now);
   char text[80];
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
                 utc.tm_hour, utc.tm_min, utc.tm_sec);

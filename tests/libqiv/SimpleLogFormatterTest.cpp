@@ -26,6 +26,14 @@ std::uint32_t ThisProcess() {
 #endif
 }
 
+std::uint32_t ThisThread() {
+#ifdef _WIN32
+  return GetCurrentThreadId();
+#else
+  return static_cast<std::uint32_t>(gettid());
+#endif
+}
+
 struct LevelCase {
   int level;
   const char* rest;
@@ -47,7 +55,7 @@ TEST_P(LogLineForLevel, WritesTheFixedShape) {
   EXPECT_LE(parsed.time, after);
   EXPECT_EQ(parsed.logger, "Lumora");
   EXPECT_EQ(parsed.processId, ThisProcess());
-  EXPECT_EQ(parsed.threadId, LogStamp::Now().threadId);
+  EXPECT_EQ(parsed.threadId, ThisThread());
   EXPECT_EQ(parsed.rest, c.rest);
 }
 
