@@ -55,7 +55,9 @@ protected:
 
   void Write(std::ios_base::openmode mode, std::initializer_list<const char*> messages) {
     auto appender = MakeFileLogAppender(path, mode, true, LogLevel::Trace);
-    for (const char* message : messages) EXPECT_TRUE(appender->Append("Lumora", 7, "F", LogLevel::Error, "Error", message));
+    for (const char* message : messages) {
+      EXPECT_TRUE(appender->Append("Lumora", 7, "F", LogLevel::Error, "Error", message));
+    }
   }
 
   fs::path folder;
