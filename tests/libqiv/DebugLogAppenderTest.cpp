@@ -1,6 +1,7 @@
 #include <qiv/windows/logging/DebugLogAppender>
 
 #include "DebugOutput.h"
+#include "EchoFormatter.h"
 #include "LogLine.h"
 
 #include <gtest/gtest.h>
@@ -30,6 +31,14 @@ TEST(DebugLogAppender, SendsEachLineFromItsLevelOn) {
     EXPECT_EQ(parsed.threadId, GetCurrentThreadId());
     EXPECT_EQ(parsed.rest, level == LogLevel::Warn ? "<3:Warn>  F:27 Init X\n" : "<4:Error> F:27 Init X\n");
   }
+}
+
+TEST(DebugLogAppender, AStreamThatFailsGivesFalse) {
+  auto formatter = std::make_shared<EchoFormatter>(std::ios_base::badbit);
+  qiv::windows::logging::DebugLogAppender<char, std::mutex> appender(formatter, LogLevel::Trace);
+  EXPECT_FALSE(appender.Append("Lumora", 1, "F", LogLevel::Error, "Error", "lost"));
+  formatter->breakWith = std::ios_base::goodbit;
+  EXPECT_TRUE(appender.Append("Lumora", 1, "F", LogLevel::Error, "Error", "kept"));
 }
 
 TEST(DebugLogAppender, RefusesANullFormatter) {
