@@ -114,9 +114,9 @@ enum VALUE_RESULT {
 /*
  * Conversions of ValueToString (engine's choice). CVT_SIMPLE gives:
  * undefined "undefined", null "null", booleans "true" and "false", integers in
- * decimal, floats in the shortest of the "%.15g" forms, strings (plain or
- * error) unchanged, arrays their elements' simple forms joined by ",", maps
- * "[map]" and functions "[function]".
+ * decimal, floats as printf's "%.15g", strings (plain or error) unchanged,
+ * arrays their elements' simple forms joined by ",", maps "[map]" and
+ * functions "[function]".
  */
 enum VALUE_STRING_CVT_TYPE {
   CVT_SIMPLE = 0
@@ -323,7 +323,11 @@ typedef struct ISciterAPI {
   SC_UINT size;    /* sizeof(ISciterAPI) of the engine that filled the table */
   SC_UINT version; /* SCRT_API_VERSION of that engine */
 
-  /* Archives: a read-only view of bytes in the archive format; item data stays valid until the close. */
+  /*
+   * Archives: a read-only view of bytes in the archive format, which must stay
+   * valid until the close; the archive is checked whole when it is opened, and
+   * an item's data stays valid until the close.
+   */
   HSARCHIVE(SCAPI* SciterOpenArchive)(SC_LPCBYTE archiveData, SC_UINT archiveDataLength);
   SC_BOOL(SCAPI* SciterGetArchiveItem)(HSARCHIVE harc, SC_LPCWSTR path, SC_LPCBYTE* pdata, SC_UINT* pdataLength);
   SC_BOOL(SCAPI* SciterCloseArchive)(HSARCHIVE harc);
@@ -376,6 +380,13 @@ typedef struct ISciterAPI {
 
 /* The library's export "SciterAPI". */
 typedef ISciterAPI* (SC_CDECL* SciterAPI_ptr)(void);
+
+/*
+ * The library's export "ScrtGetRecordedOption", for tests of the engine: the
+ * value last accepted by SciterSetOption for a process-wide option, FALSE
+ * while none was.
+ */
+typedef SC_BOOL (SC_CDECL* ScrtGetRecordedOption_ptr)(SC_UINT option, SC_UINT_PTR* value);
 
 #ifdef __cplusplus
 }  /* extern "C" */
