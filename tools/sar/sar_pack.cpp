@@ -1,4 +1,5 @@
 // sar-pack ARCHIVE ROOT...: packs every file below the roots into ARCHIVE.
+#include "archive_check.h"
 #include "archive_writer.h"
 #include "file_list.h"
 #include "output_file.h"
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
     for (const sar::PackedFile& file : sar::ListFiles({argv + 2, argv + argc})) {
       items.push_back({file.path, ReadFile(file.source)});
     }
-    const std::vector<std::uint8_t> archive = sar::WriteArchive(std::move(items));
+    const std::vector<std::uint8_t> archive = sar::WriteArchive(items);
+    sar::CheckArchive(archive, items);
     sar::WriteIfChanged(argv[1], {reinterpret_cast<const char*>(archive.data()), archive.size()});
     return 0;
   } catch (const std::exception& e) {

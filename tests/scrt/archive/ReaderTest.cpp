@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace {
@@ -210,6 +211,39 @@ TEST(ArchiveReader, WalkEndsOnLongPaths) {
   ASSERT_TRUE(reader);
   const std::u16string longPath(100000, u'a');
   EXPECT_FALSE(reader->Find(std::u16string_view(longPath)));
+}
+
+// Random damage anywhere: whatever Open accepts, every lookup and load ends
+// inside the bytes (the copies are of exact size, for a sanitizer to watch).
+TEST(ArchiveReader, SurvivesRandomDamage) {
+  const Bytes good = sar::WriteArchive(SmallSet());
+  const std::u16string_view paths[] = {u"empty.txt", u"images/a.bmp", u"pages/splash.htm", u"pages/splash.htx"};
+  std::mt19937 random(11);
+  for (int round = 0; round < 3000; ++round) {
+    Bytes bytes = good;
+    const int changes = 1 + static_cast<int>(random() % 4);
+    for (int i = 0; i < changes; ++i) {
+      bytes[random() % bytes.size()] = static_cast<std::uint8_t>(random());
+    }
+    if (round % 7 == 0) {
+      bytes.resize(random() % bytes.size());
+    }
+    const Bytes exact(bytes.begin(), bytes.end());
+    const auto reader = Reader::Open(exact.data(), exact.size());
+    if (!reader) {
+      continue;
+    }
+    for (const std::u16string_view path : paths) {
+      if (const auto index = reader->Find(path)) {
+        ASSERT_LT(*index, reader->ItemCount());
+        std::vector<std::uint8_t> buffer;
+        if (const auto view = reader->Load(*index, buffer)) {
+          const auto& item = reader->Item(*index);
+          EXPECT_EQ(view->size, item.unpackedSize != 0 ? item.unpackedSize : item.storedSize);
+        }
+      }
+    }
+  }
 }
 
 // ---- The writer's output file for the fixture tree --------------------------

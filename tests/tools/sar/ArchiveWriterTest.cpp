@@ -1,3 +1,4 @@
+#include <archive_check.h>
 #include <archive_writer.h>
 
 #include "ShippedPaths.h"
@@ -58,6 +59,15 @@ TEST(ArchiveWriter, KeepsLzfOnlyWhenItGainsAFifth) {
   }
   EXPECT_FALSE(sar::TryCompress({}, packed));
   EXPECT_FALSE(sar::TryCompress({'a'}, packed));
+}
+
+TEST(ArchiveWriter, CheckCatchesAnArchiveThatDoesNotGiveItsItemsBack) {
+  const std::vector<sar::ArchiveItem> items = {{u"main.htm", Bytes(300, 'm')}, {u"a.bin", {1, 2, 3}}};
+  Bytes archive = sar::WriteArchive(items);
+  EXPECT_NO_THROW(sar::CheckArchive(archive, items));
+  archive.back() ^= 1;
+  EXPECT_THROW(sar::CheckArchive(archive, items), std::runtime_error);
+  EXPECT_THROW(sar::CheckArchive(sar::WriteArchive({items[0]}), items), std::runtime_error);
 }
 
 }  // namespace
