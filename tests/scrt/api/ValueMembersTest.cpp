@@ -268,6 +268,39 @@ TEST_F(ValueMembers, NativeFunctionsAreCalledAndReleasedOnce) {
   EXPECT_EQ(calls.released, 1) << "a refused tag stays the caller's";
 }
 
+TEST_F(ValueMembers, ContainersReleaseWhatTheyHoldOnce) {
+  Calls calls;
+  {
+    SCITER_VALUE function;
+    api->ValueInit(&function);
+    ASSERT_EQ(api->ValueNativeFunctorSet(&function, Join, Forget, &calls), HV_OK);
+    SCITER_VALUE list;
+    api->ValueInit(&list);
+    api->ValueNthElementValueSet(&list, 0, &function);
+    api->ValueClear(&function);
+    SCITER_VALUE map;
+    api->ValueInit(&map);
+    api->ValueSetValueToKey(&map, &String(L"list"), &list);
+    // Changing shared containers copies them; the copies hold the function too.
+    SCITER_VALUE listCopy;
+    api->ValueInit(&listCopy);
+    api->ValueCopy(&listCopy, &list);
+    api->ValueNthElementValueSet(&list, 1, &Int(1));
+    SCITER_VALUE mapCopy;
+    api->ValueInit(&mapCopy);
+    api->ValueCopy(&mapCopy, &map);
+    api->ValueSetValueToKey(&map, &String(L"list"), &list);
+    api->ValueNthElementValueSet(&list, 0, &Int(2));
+    for (SCITER_VALUE* value : {&list, &map, &listCopy}) {
+      api->ValueClear(value);
+      EXPECT_EQ(calls.released, 0);
+    }
+    api->ValueClear(&mapCopy);
+  }
+  EXPECT_EQ(calls.released, 1);
+  EXPECT_EQ(calls.invoked, 0);
+}
+
 TEST_F(ValueMembers, CopyAndClearAreSafeOnTheSameValue) {
   SCITER_VALUE& text = String(L"same");
   EXPECT_EQ(api->ValueCopy(&text, &text), HV_OK);
