@@ -14,7 +14,7 @@ std::uint32_t U32(const std::uint8_t* p) {
 }
 
 bool IsForwardLink(std::int16_t link, std::size_t from, std::size_t count) {
-  return link == kNoLink || (link > 0 && static_cast<std::size_t>(link) > from && static_cast<std::size_t>(link) < count);
+  return link == kNoLink || (link >= 0 && static_cast<std::size_t>(link) > from && static_cast<std::size_t>(link) < count);
 }
 
 }  // namespace
