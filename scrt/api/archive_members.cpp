@@ -1,0 +1,95 @@
+// The archive members: an archive handle is a checked reader over the
+// caller's bytes, with the decoded items kept until the archive is closed.
+#include "members.h"
+
+#include <scrt/archive/reader.h>
+
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace scrt::members {
+
+namespace {
+
+struct OpenArchive {
+  explicit OpenArchive(archive::Reader reader)
+      : reader(std::move(reader)), decoded(this->reader.ItemCount()), isDecoded(this->reader.ItemCount(), false) {}
+
+  archive::Reader reader;
+  std::vector<std::vector<std::uint8_t>> decoded;
+  std::vector<bool> isDecoded;
+};
+
+// Handles are checked against the open set, so that a stale or foreign handle
+// fails instead of being followed.
+std::mutex openLock;
+std::set<OpenArchive*> openArchives;
+
+}  // namespace
+
+HSARCHIVE SCAPI SciterOpenArchive(SC_LPCBYTE archiveData, SC_UINT archiveDataLength) {
+  try {
+    auto reader = archive::Reader::Open(archiveData, archiveDataLength);
+    if (!reader) {
+      return nullptr;
+    }
+    auto opened = std::make_unique<OpenArchive>(std::move(*reader));
+    std::lock_guard<std::mutex> guard(openLock);
+    openArchives.insert(opened.get());
+    return reinterpret_cast<HSARCHIVE>(opened.release());
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+SC_BOOL SCAPI SciterGetArchiveItem(HSARCHIVE harc, SC_LPCWSTR path, SC_LPCBYTE* pdata, SC_UINT* pdataLength) {
+  if (path == nullptr || pdata == nullptr || pdataLength == nullptr) {
+    return 0;
+  }
+  try {
+    std::lock_guard<std::mutex> guard(openLock);
+    const auto found = openArchives.find(reinterpret_cast<OpenArchive*>(harc));
+    if (found == openArchives.end()) {
+      return 0;
+    }
+    OpenArchive& opened = **found;
+    const auto index = opened.reader.Find(std::basic_string_view<SC_WCHAR>(path));
+    if (!index) {
+      return 0;
+    }
+    if (opened.isDecoded[*index]) {
+      *pdata = opened.decoded[*index].data();
+      *pdataLength = static_cast<SC_UINT>(opened.decoded[*index].size());
+      return 1;
+    }
+    const auto view = opened.reader.Load(*index, opened.decoded[*index]);
+    if (!view) {
+      return 0;
+    }
+    opened.isDecoded[*index] = view->data == opened.decoded[*index].data();
+    *pdata = view->data;
+    *pdataLength = static_cast<SC_UINT>(view->size);
+    return 1;
+  } catch (...) {
+    return 0;
+  }
+}
+
+SC_BOOL SCAPI SciterCloseArchive(HSARCHIVE harc) {
+  std::unique_ptr<OpenArchive> closing;
+  {
+    std::lock_guard<std::mutex> guard(openLock);
+    const auto found = openArchives.find(reinterpret_cast<OpenArchive*>(harc));
+    if (found == openArchives.end()) {
+      return 0;
+    }
+    closing.reset(*found);
+    openArchives.erase(found);
+  }
+  return 1;
+}
+
+}  // namespace scrt::members
