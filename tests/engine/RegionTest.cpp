@@ -166,6 +166,13 @@ TEST(Container, UnpackedSizeAtTheLimitIsTriedNotRefused) {
   EXPECT_TRUE(Raises([&] { ViewOf(container).WriteTo(out, RegionMode::Unpack); }, "engine/region", 103, 8));
 }
 
+TEST(Container, AContainerOfNothingDecodesToNothing) {
+  const ByteVector empty = Bytes({0, 0, 0, 0, 18, 0, 0, 0, 0x5D, 0, 0, 1, 0, 0, 0, 0, 0, 0});
+  ByteVector out = Bytes({1});
+  ViewOf(empty).WriteTo(out, RegionMode::Unpack);
+  EXPECT_TRUE(out.empty());
+}
+
 TEST(Container, CorruptStreamBytesNeverCrash) {
   const ByteVector plain = SampleText();
   const ByteVector good = Packed(plain);
