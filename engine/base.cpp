@@ -56,7 +56,8 @@ void ToNarrow(const std::wstring& in, std::string& out) {
 
 void LaunchProcess(const std::wstring& program, const std::wstring& commandLine) {
   if (commandLine.empty()) qiv::error::Raise({kSource, 137}, qiv::error::InvalidArgument);
-  if (!std::filesystem::path(program).is_absolute()) qiv::error::Raise({kSource, __LINE__}, qiv::error::InvalidArgument);
+  if (!std::filesystem::path(program).is_absolute())
+    qiv::error::Raise({kSource, __LINE__}, qiv::error::InvalidArgument);
 
   STARTUPINFOW startup;
   std::memset(&startup, 0, sizeof startup);

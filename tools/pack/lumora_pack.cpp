@@ -5,14 +5,10 @@
 // could be made, so a failed build step leaves nothing that looks finished.
 #include <engine/region.h>
 
-#include <qiv/error/Exception>
-
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
