@@ -40,9 +40,9 @@ SPELT_APART = {"IDS_LANG_NORWEGIAN_BOKMAL": "Norwegian Bokmål",
                "IDS_LANG_NORWEGIAN_NYNORKS": "Norwegian Nynorsk",
                "IDS_LANG_IDS_LANG_FILIPINO": "Filipino",
                "IDS_LANG_SERBO_CROATIAN": "Serbo-Croatian"}
-LANGUAGE_ENTRY = re.compile(r'^  ([a-z]{2}_[A-Z]{2}): \{ lang: "([^"]*)", dir: "([^"]*)" \},$')
-STRING_ENTRY = re.compile(r"^  ([a-z]{2}_[A-Z]{2}): \$\((.*)\),$")
-MAP_ENTRY = re.compile(r'^  "(IDS_[A-Z_]+)": (IDS_[A-Z_]+),$')
+LANGUAGE_ENTRY = re.compile(r'^  ([a-z]{2}_[A-Z]{2}): \{ lang: "([^"]*)", dir: "([^"]*)" \}$')
+STRING_ENTRY = re.compile(r"^  ([a-z]{2}_[A-Z]{2}): \$\((.*)\)$")
+MAP_ENTRY = re.compile(r'^  "(IDS_[A-Z_]+)": (IDS_[A-Z_]+)$')
 LEGAL_NOTICE = re.compile(
     r'^[^<>]*<br>[^<>]*<a href="" #license-agreement-link tabindex="1">[^<>]+</a>'
     r'[^<>]*<a href="" #privacy-policy-link tabindex="2">[^<>]+</a>[^<>]*$')
@@ -73,54 +73,54 @@ def read_text(path):
     return data[3:].decode("utf-8")
 
 
-def parse_languages(text):
-    lines = text.split("\n")
-    problems = []
-    if lines[:2] != [HEADER, "const LANGUAGE_MAP = {"] or lines[-2:] != ["};", ""]:
-        problems.append("header or closing line wrong")
-    entries = [LANGUAGE_ENTRY.match(line) for line in lines[2:-2]]
-    if not all(entries):
-        problems.append("malformed entry")
-        return [], problems
-    return [m.groups() for m in entries], problems
-
-
-def parse_strings(text):
-    """Returns the constants (id, {locale: text}) in order, the STRING_MAP pairs
-    and the problems found in the file's shape."""
+def parse_constants(text):
+    """Splits a generated script into its constants, each (name, entry lines),
+    checking the header, the comma between entries and the final line feed."""
     lines = text.split("\n")
     problems = []
     if lines[0] != HEADER or lines[-1] != "":
         problems.append("header or final line feed missing")
-    constants, string_map, i = [], [], 1
-    while i < len(lines) and lines[i].startswith("const IDS_"):
-        string_id = lines[i][len("const "):-len(" = {")]
-        if lines[i] != "const %s = {" % string_id:
-            problems.append("malformed constant line %d" % (i + 1))
-        texts, i = [], i + 1
-        while i < len(lines) and lines[i] != "};":
-            m = STRING_ENTRY.match(lines[i])
-            if not m:
-                problems.append("malformed entry line %d: %s" % (i + 1, lines[i]))
-            else:
-                texts.append(m.groups())
-            i += 1
-        constants.append((string_id, texts))
-        i += 1
-    if i >= len(lines) or lines[i] != "const STRING_MAP = {":
-        problems.append("STRING_MAP missing after the constants")
-        return constants, string_map, problems
-    i += 1
-    while i < len(lines) and lines[i] != "};":
-        m = MAP_ENTRY.match(lines[i])
+    constants, i = [], 1
+    while i < len(lines) - 1:
+        m = re.match(r"^const ([A-Z_]+) = \{$", lines[i])
         if not m:
-            problems.append("malformed map line %d" % (i + 1))
-        else:
-            string_map.append(m.groups())
-        i += 1
-    if lines[i + 1:] != [""]:
-        problems.append("text after STRING_MAP")
-    return constants, string_map, problems
+            problems.append("line %d is no constant: %s" % (i + 1, lines[i]))
+            break
+        end = lines.index("};", i)
+        entries = lines[i + 1:end]
+        if any(not e.endswith(",") for e in entries[:-1]) or entries[-1:][0].endswith(","):
+            problems.append("%s: entries not separated by single commas" % m.group(1))
+        constants.append((m.group(1), [e[:-1] if e.endswith(",") else e for e in entries]))
+        i = end + 1
+    return constants, problems
+
+
+def parse_entries(where, pattern, lines, problems):
+    matches = [pattern.match(line) for line in lines]
+    problems += ["%s: malformed entry %s" % (where, line)
+                 for line, m in zip(lines, matches) if not m]
+    return [m.groups() for m in matches if m]
+
+
+def parse_languages(text):
+    constants, problems = parse_constants(text)
+    if [c[0] for c in constants] != ["LANGUAGE_MAP"]:
+        problems.append("constants %s" % [c[0] for c in constants])
+        return [], problems
+    return parse_entries("LANGUAGE_MAP", LANGUAGE_ENTRY, constants[0][1], problems), problems
+
+
+def parse_strings(text):
+    """Returns the id constants (id, [(locale, text)]) in order, the STRING_MAP
+    pairs and the problems found in the file's shape."""
+    constants, problems = parse_constants(text)
+    if not constants or constants[-1][0] != "STRING_MAP":
+        problems.append("STRING_MAP is not the last constant")
+        return [], [], problems
+    ids = [(name, parse_entries(name, STRING_ENTRY, lines, problems))
+           for name, lines in constants[:-1]]
+    string_map = parse_entries("STRING_MAP", MAP_ENTRY, constants[-1][1], problems)
+    return ids, string_map, problems
 
 
 def literal_problems(where, text):
@@ -185,6 +185,9 @@ def check_brand(checks, gen_dir, brand, options):
         problems.append("STRING_MAP does not map every id to its constant in order")
     checks.check("%s: strings.js holds 217 ids x 44 locales as literals without braces"
                  % brand, problems)
+    if problems:
+        checks.check("%s: the texts" % brand, ["not checked, strings.js is malformed"])
+        return None
 
     table = {string_id: dict(texts) for string_id, texts in constants}
     problems = ["%s: %s" % (code, text) for code, text in table["IDS_LEGAL_NOTICE"].items()
