@@ -111,16 +111,13 @@ def check_literal(where, text):
     place in one line of source."""
     if "{" in text or "}" in text:
         raise SourceError(where + ": text holds a brace: " + text)
+    if any(ord(ch) < 0x20 for ch in text):
+        raise SourceError(where + ": text holds a control character")
     depth = 0
     for ch in text:
-        if ch == "(":
-            depth += 1
-        elif ch == ")":
-            depth -= 1
-            if depth < 0:
-                break
-        elif ord(ch) < 0x20:
-            raise SourceError(where + ": text holds a control character")
+        depth += {"(": 1, ")": -1}.get(ch, 0)
+        if depth < 0:
+            break
     if depth != 0:
         raise SourceError(where + ": unbalanced parentheses: " + text)
 
@@ -263,8 +260,12 @@ def main(argv):
         sources = Sources(args.translations, args.cldr)
         if args.brand not in sources.products:
             raise SourceError("unknown brand " + args.brand)
-        write_if_changed(os.path.join(args.out, "language.js"), language_js(sources))
-        write_if_changed(os.path.join(args.out, "strings.js"), strings_js(sources, args.brand))
+        # Both scripts are made before either is written, so that a broken
+        # source leaves no half-updated pair behind.
+        scripts = {"language.js": language_js(sources),
+                   "strings.js": strings_js(sources, args.brand)}
+        for name, text in scripts.items():
+            write_if_changed(os.path.join(args.out, name), text)
     except (SourceError, OSError, ValueError, KeyError) as error:
         print("generate.py: error: %s" % error, file=sys.stderr)
         return 1

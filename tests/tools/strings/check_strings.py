@@ -257,6 +257,8 @@ def check_generator(checks, args, brand, built):
         cases = [
             ("a text holding a brace", "IDS_OPTIONS", "Optionen {x}", "brace"),
             ("an unbalanced parenthesis", "IDS_OPTIONS", "Optionen (x", "parenthes"),
+            ("a line feed in place of the markup's line break", "IDS_LEGAL_NOTICE",
+             "Mit einem Klick\nstimmen Sie zu.", "control character"),
             ("an unknown placeholder", "IDS_OPTIONS", "%PRODUKT% Optionen", "placeholder"),
             ("a missing id", "IDS_OPTIONS", None, "missing"),
         ]
@@ -273,13 +275,13 @@ def check_generator(checks, args, brand, built):
                 doc["strings"][string_id] = text
             with open(path, "w", encoding="utf-8") as f:
                 json.dump(doc, f, ensure_ascii=False)
-            out = os.path.join(scratch, "out-" + message)
+            out = os.path.join(scratch, "out-" + message.replace(" ", "-"))
             result = run_generator(args, broken, out)
             problems = []
             if result.returncode == 0 or message not in result.stderr:
                 problems.append("exit %d, %s" % (result.returncode, result.stderr.strip()))
-            if os.path.exists(os.path.join(out, "strings.js")):
-                problems.append("strings.js written")
+            if os.path.exists(out):
+                problems.append("output written")
             checks.check("the generator refuses " + name, problems)
 
 
