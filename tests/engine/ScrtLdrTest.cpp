@@ -15,6 +15,24 @@ using components::ScrtLdr;
 
 namespace {
 
+// Other tests make GUID-named folders too: this process gets a temporary folder of its own.
+class PrivateTempFolder : public testing::Environment {
+public:
+  void SetUp() override {
+    wchar_t shared[MAX_PATH];
+    GetTempPathW(MAX_PATH, shared);
+    folder = fs::path(shared) / (L"lumora-loader-test-" + std::to_wstring(GetCurrentProcessId()));
+    fs::create_directories(folder);
+    SetEnvironmentVariableW(L"TMP", folder.c_str());
+    SetEnvironmentVariableW(L"TEMP", folder.c_str());
+  }
+  void TearDown() override { fs::remove_all(folder); }
+
+private:
+  fs::path folder;
+};
+const auto* const privateTemp = testing::AddGlobalTestEnvironment(new PrivateTempFolder);
+
 // The GUID-named folders under the temporary folder right now.
 std::set<fs::path> GuidFolders() {
   std::set<fs::path> folders;
