@@ -62,21 +62,27 @@ def _on_circle(cx, cy, r, degrees):
 
 
 class Brand:
-    page = ink = soft = soft2 = primary = light = accent = deep = None
-    name = ""
+    """What the brands share: the layout of the company logo and of the feature
+    pictures and the feature symbols. A brand gives its colours (page: the page
+    behind the pictures; ink: the wordmark; soft, soft2: quiet decoration;
+    primary, light, accent, deep: the artwork), its mark, the badge that carries
+    a symbol, the decoration around it and the splash frames."""
+    name = page = ink = soft = soft2 = primary = light = accent = deep = None
+    splash_frames = 12
+    splash_delay = 8  # hundredths of a second per frame
 
     def __init__(self):
         self._ids = 0
 
     def _id(self):
+        """A name for a gradient, unique within one drawing."""
         self._ids += 1
         return "%s%d" % (self.name, self._ids)
 
-    # The mark: the brand's logo at a centre and a radius.
     def mark(self, cx, cy, r, detail=True):
+        """The brand's logo in a circle of radius r; without detail for tiny sizes."""
         raise NotImplementedError
 
-    # The shape that carries a feature's symbol.
     def badge(self, cx, cy, r):
         raise NotImplementedError
 
@@ -84,10 +90,8 @@ class Brand:
         return []
 
     def splash_frame(self, i, count):
+        """Frame i of count of the 400 x 265 splash; the titles sit from y = 120 to about 190."""
         raise NotImplementedError
-
-    splash_frames = 12
-    splash_delay = 8
 
     def company_logo(self, w, h):
         r = h * 0.42
@@ -98,6 +102,8 @@ class Brand:
         return out + wordmark.draw(self.name, x, baseline, x_height, self.ink)
 
     def feature(self, kind, w, h):
+        # The card writes its caption over the lower part of the picture (from
+        # 70 % down), so the symbol keeps to the upper part.
         cx, cy, r = w / 2, h * 0.35, h * 0.22
         symbol = {"be_secure": self._shield, "browse_fast": self._gauge, "stay_private": self._padlock}[kind]
         return self.feature_decor(cx, cy, r) + self.badge(cx, cy, r) + symbol(cx, cy, r)

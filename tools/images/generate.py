@@ -36,17 +36,17 @@ COMPANY_LOGO_SIZES = {
 SPLASH_SIZES = [(400, 265), (500, 331), (600, 397), (700, 463), (800, 530)]
 ICON_SIZES = [16, 32, 48, 256]
 
-SCALES = [None, "125", "150", "175", "200", "300"]
+SCALES = [None, "125", "150", "175", "200", "top"]
 FEATURES = ["be_secure", "browse_fast", "stay_private"]
 
 
 def _path(name, scale, extension, top="300"):
     if scale is None:
         return "images/%s.%s" % (name, extension)
-    return "images/hidpi/%s.%s.%s" % (name, top if scale == "300" else scale, extension)
+    return "images/hidpi/%s.%s.%s" % (name, top if scale == "top" else scale, extension)
 
 
-def jobs(brand_name):
+def pictures(brand_name):
     """(relative path, function making its bytes) for every picture of a brand."""
     brand = artwork.BRANDS[brand_name]
     out = []
@@ -86,7 +86,7 @@ def jobs(brand_name):
 
 def generate(brand_name, out_dir, convert="convert", workers=2):
     renderer = Renderer(convert)
-    work = jobs(brand_name)
+    work = pictures(brand_name)
     os.makedirs(os.path.join(out_dir, "images", "hidpi"), exist_ok=True)
 
     def make(job):
@@ -112,7 +112,7 @@ def main():
     parser.add_argument("--list", action="store_true", help="print the relative paths and stop")
     args = parser.parse_args()
     if args.list:
-        print("\n".join(sorted(rel for rel, _ in jobs(args.brand))))
+        print("\n".join(sorted(rel for rel, _ in pictures(args.brand))))
         return
     generate(args.brand, args.out, args.convert, args.jobs)
 
