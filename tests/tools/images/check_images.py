@@ -216,7 +216,8 @@ def main():
     ARGS = parser.parse_args()
     suite = unittest.defaultTestLoader.loadTestsFromTestCase(Pictures)
     result = unittest.TextTestRunner(verbosity=2).run(suite)
-    failed = len(result.failures) + len(result.errors)
+    # A failing sub-test counts against the test it belongs to, once.
+    failed = len({getattr(test, "test_case", test).id() for test, _ in result.failures + result.errors})
     print("%d passed, %d failed" % (result.testsRun - failed, failed))
     sys.exit(0 if result.wasSuccessful() else 1)
 
