@@ -65,9 +65,10 @@ class Brand:
     """What the brands share: the layout of the company logo and of the feature
     pictures and the feature symbols. A brand gives its colours (page: the page
     behind the pictures; ink: the wordmark; soft, soft2: quiet decoration;
-    primary, light, accent, deep: the artwork), its mark, the badge that carries
+    primary, light, accent, deep: the artwork; highlight: a symbol's bright
+    detail on the badge), its mark, the badge that carries
     a symbol, the decoration around it and the splash frames."""
-    name = page = ink = soft = soft2 = primary = light = accent = deep = None
+    name = page = ink = soft = soft2 = primary = light = accent = deep = highlight = None
     splash_frames = 12
     splash_delay = 8  # hundredths of a second per frame
 
@@ -132,7 +133,7 @@ class Brand:
             a, b = _on_circle(cx, gy, dial * 0.55, degrees), _on_circle(cx, gy, dial * 0.7, degrees)
             out.append("stroke-width %.3f" % (0.06 * r))
             out.append("line %.3f,%.3f %.3f,%.3f" % (a + b))
-        out += ["stroke '%s'" % self.accent, "stroke-width %.3f" % (0.1 * r),
+        out += ["stroke '%s'" % self.highlight, "stroke-width %.3f" % (0.1 * r),
                 "line %.3f,%.3f %.3f,%.3f" % ((cx, gy) + needle), "stroke none", "fill white",
                 "circle %.3f,%.3f %.3f,%.3f" % (cx, gy, cx + 0.1 * r, gy), "pop graphic-context"]
         return out
@@ -152,6 +153,7 @@ class Tirvo(Brand):
     name = "tirvo"
     page, ink, soft, soft2 = "#2C354B", "#FFFFFF", "#323C55", "#3E4A66"
     primary, light, accent, deep = "#09884C", "#3FBF6F", "#B7E65A", "#06693A"
+    highlight = accent
 
     def _disc(self, cx, cy, r):
         g = self._id()
@@ -204,6 +206,7 @@ class Orlex(Brand):
     name = "orlex"
     page, ink, soft, soft2 = "#2C354B", "#FFFFFF", "#323C55", "#3E4A66"
     primary, light, accent, deep = "#139BB0", "#62D6E3", "#8A68FF", "#5B3FD1"
+    highlight = light
 
     def mark(self, cx, cy, r, detail=True):
         v = _hexagon(cx, cy, r)
@@ -254,6 +257,7 @@ class Velobrix(Brand):
     name = "velobrix"
     page, ink, soft, soft2 = "#F8F8F8", "#1C2430", "#ECF0F8", "#D5DEF2"
     primary, light, accent, deep = "#326BE4", "#7DA2F0", "#FF9A1F", "#1E4AB5"
+    highlight = accent
 
     def mark(self, cx, cy, r, detail=True):
         # Three courses of bricks, laid with offset joints; a square looks larger
