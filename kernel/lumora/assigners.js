@@ -91,6 +91,5 @@ function AssignWindowClientArea(element, value) {
   }
   view.windowMinSize = (width, height);
   view.windowMaxSize = (width, height);
-  var (x, y) = view.box(#position, #client, #screen);
-  view.move(x, y, width, height, true);
+  view.move(view.box(#left, #client, #screen), view.box(#top, #client, #screen), width, height, true);
 }
