@@ -208,6 +208,9 @@ std::string ReadKernel() {
   return text.str();
 }
 
+// The script's own text of any value, as the native side converts arguments.
+std::string Utf8(Runtime& rt, const Value& v) { return Value::String(rt.ToString(v)).AsUtf8(); }
+
 Runtime::Config MakeConfig() {
   Runtime::Config config;
   config.loader = [](const std::string& url, std::string& text) {
@@ -236,8 +239,13 @@ KernelTest::KernelTest() : rt(MakeConfig()) {
         u"ShowWindowBorder", u"HideWindowBorder", u"EnableWindowCloseButton", u"DisableWindowCloseButton",
         u"EnableWindowLayoutRTL", u"DisableWindowLayoutRTL"}) {
     std::string utf8 = Value::String(std::u16string(name)).AsUtf8();
-    define(name, [this, utf8](Runtime&, const Value&, const Args&) {
-      hostCalls.push_back(utf8);
+    // The border commands also show the engine's frame at the time of the call,
+    // since the order of the two matters.
+    bool border = utf8.find("Border") != std::string::npos;
+    define(name, [this, utf8, border](Runtime& r, const Value&, const Args&) {
+      std::string call = utf8;
+      if (border) call += " frame=" + Utf8(r, r.GetProperty(r.Lookup("view"), u"windowFrame").value);
+      hostCalls.push_back(call);
       return Value();
     });
   }
@@ -247,7 +255,7 @@ KernelTest::KernelTest() : rt(MakeConfig()) {
     if (!args[0].IsArray()) {
       answer.push_back("<not a list>");
     } else {
-      for (size_t i = 0; i < r.ArrayLength(args[0]); ++i) answer.push_back(r.ArrayItem(args[0], i).AsUtf8());
+      for (size_t i = 0; i < r.ArrayLength(args[0]); ++i) answer.push_back(Utf8(r, r.ArrayItem(args[0], i)));
     }
     answers.push_back(answer);
     return Value();
@@ -268,7 +276,7 @@ KernelTest::KernelTest() : rt(MakeConfig()) {
     std::string utf8 = Value::String(std::u16string(name)).AsUtf8();
     define(name, [this, utf8](Runtime& r, const Value&, const Args& args) {
       std::string call = utf8 + "(";
-      for (size_t i = 0; i < r.ArrayLength(args[0]); ++i) call += (i ? "|" : "") + r.ArrayItem(args[0], i).AsUtf8();
+      for (size_t i = 0; i < r.ArrayLength(args[0]); ++i) call += (i ? "|" : "") + Utf8(r, r.ArrayItem(args[0], i));
       call += std::string(")") + (args[1].IsBoolean() && args[1].AsBoolean() ? " rtl" : "");
       hostCalls.push_back(call);
       return Value::String(std::string_view(messageBoxResult));
