@@ -242,5 +242,40 @@ TEST_F(KernelTest, PrintFunctions) {
   for (const auto& [snippet, expected] : cases) EXPECT_EQ(Eval(snippet), expected) << snippet;
 }
 
+// The pages and main.js reach the kernel only through these members.
+TEST_F(KernelTest, LoaderAndKernelObjectMembers) {
+  Command("Init");
+  for (const char* name : {"getBrand", "registerPageFrame", "registerPage", "registerTranslation",
+                           "changeDefaultValue", "appendValue"})
+    EXPECT_EQ(Eval(std::string("typeof Lumora.BuildLoader()[\"") + name + "\"]"), "symbol:function") << name;
+  EXPECT_EQ(Eval("Lumora.BuildLoader().getBrand()"), "string:tirvo");
+
+  for (const char* name :
+       {"getDpi", "getDisplayScaleFactor", "printStringValue", "printBooleanValue", "generateBooleanValue",
+        "generateIntegerValue", "generateClampedIntegerValue", "generateSaturatedValue",
+        "generateOversaturatedValue", "generateDegreesValue", "generateProgressValue", "generateStringValue",
+        "generateTranslatedStringValue", "generateUrlValue", "generateResourceValue", "generateAreaValue",
+        "assignNothing", "assignElementText", "assignElementHtml", "assignElementOptions",
+        "assignTranslatedElementOptions", "assignElementChecked", "assignElementStateDisabled",
+        "assignElementValue", "assignElementProminent", "assignElementSizeAttribute",
+        "assignElementTabIndexAttribute", "assignWindowCaption", "assignWindowIcon",
+        "assignWindowCloseButtonDisabled", "assignWindowClientArea", "getPropertyValue", "msgbox", "confirmExit"})
+    EXPECT_EQ(Eval(std::string("typeof Lumora.GetKernel()[\"") + name + "\"]"), "symbol:function") << name;
+
+  // The members that act on the current page chain.
+  for (const char* name :
+       {"setPropertyProcessCallback", "setPropertyAssignCallback", "setPropertyValue", "updateProperty",
+        "updateAllProperties", "updateLanguageDependentProperties", "registerProperty", "registerBooleanProperty",
+        "registerIntegerProperty", "registerProgressProperty", "registerStringProperty",
+        "registerTranslatedStringProperty", "registerUrlProperty", "registerResourceProperty",
+        "registerAreaProperty", "bindTranslation", "bindTranslationEx", "bindCheckbox", "bindButton", "bindLink",
+        "bindProgressBar", "bindDropdown", "bindTo", "resolveSyscall", "launchInBrowser", "changeLanguage",
+        "defOnChangeValue"})
+    EXPECT_EQ(Eval(std::string("var k = Lumora.GetKernel(); return k[\"") + name + "\"]() === k;"), "boolean:true")
+        << name;
+  EXPECT_EQ(Eval("Lumora.GetKernel().getDpi()"), "integer:96");
+  EXPECT_EQ(Eval("Lumora.GetKernel().generateUrlValue(\"https://a\")"), "string:https://a");
+}
+
 }  // namespace
 }  // namespace lumora::kernel::test
