@@ -5,14 +5,6 @@ function RegisterPageFrame(element) {
   if (IsElement(element)) Current.pageFrame = element;
 }
 
-// Calls a function of the current page's script, if the page defines it.
-function CallPage(name, args..) {
-  var ns = GetPageNS();
-  if (IsUndefinedOrNull(ns)) return;
-  var fn = ns[name];
-  if (IsFunction(fn)) fn.apply(ns, args);
-}
-
 // A page loaded into the back buffer is current at once, while the front buffer
 // still shows the previous one.
 function LoadPage(bufferName, htmlFile, source = undefined) {

@@ -179,10 +179,7 @@ function ChangeOverrideValue(propertyName, newOverrideValue, source = undefined)
 
 function ChangeValue(propertyName, newValue, source = undefined) {
   var ticket = BeginSyscall(source);
-  if (IsProperty(Current.page, propertyName)) {
-    var ns = GetPageNS();
-    if (!IsUndefinedOrNull(ns) && IsFunction(ns.onChangeValue)) ns.onChangeValue(Current.kernel, propertyName, newValue);
-  }
+  if (IsProperty(Current.page, propertyName)) CallPage("onChangeValue", Current.kernel, propertyName, newValue);
   EndSyscall(ticket);
 }
 

@@ -67,10 +67,21 @@ function IsAnyPageCurrentlyLoaded() { return !IsUndefinedOrNull(Current.page); }
 function IsAnyLanguageCurrentlySet() { return !IsUndefinedOrNull(Current.languageConfig.localeCode); }
 
 function GetPageFrame() { return Current.pageFrame; }
+
+// The current page's functions live in the namespace of the buffer loaded last.
 function GetPageNS() {
   var frame = Current.pageFrame;
   return IsElement(frame) ? frame.GetBufferNS(frame.CurrentBuffer) : undefined;
 }
+
+// Calls a function of the current page's script, if the page defines it.
+function CallPage(name, args..) {
+  var ns = GetPageNS();
+  if (IsUndefinedOrNull(ns)) return;
+  var fn = ns[name];
+  if (IsFunction(fn)) fn.apply(ns, args);
+}
+
 function GetCurrentPage() { return Current.page; }
 function GetCurrentLanguage() { return Current.languageConfig.localeCode; }
 function GetCurrentLanguageAttributes() { return Current.languageConfig.attributes; }
