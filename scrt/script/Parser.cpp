@@ -329,7 +329,7 @@ class Parser {
   }
 
   // Parses "(params) { body }" into a new function.
-  const FuncCode* Function(const std::u16string& name, int line) {
+  const FuncCode* Function(const std::u16string& name, int line, bool bindsOwnName = false) {
     auto code = std::make_unique<FuncCode>();
     code->name = name;
     code->line = line;
@@ -342,6 +342,7 @@ class Parser {
     int savedLoops = loops_, savedSwitches = switches_;
     fn_ = &ctx;
     loops_ = switches_ = 0;
+    if (bindsOwnName) code->selfSlot = Declare(name, false, true).slot;
     ExpectPunct("(");
     if (!cur_.IsPunct(")")) {
       do {
@@ -1053,7 +1054,7 @@ class Parser {
           std::u16string name;
           if (cur_.kind == Tok::Ident) name = ExpectIdent();
           auto f = Make<FunctionExpr>(line);
-          f->code = Function(name, line);
+          f->code = Function(name, line, !name.empty());
           return f;
         }
         if (k == "new") {
