@@ -320,6 +320,7 @@ struct FuncCode {
   };
   std::vector<Param> params;
   int restSlot = -1;
+  int selfSlot = -1;  // a named function expression sees itself under its name
   int slotCount = 0;
   std::vector<StmtPtr> body;
   int line = 0;

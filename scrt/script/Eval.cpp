@@ -117,16 +117,18 @@ Value CallExpr::Eval(Interpreter& in) const {
     ScopeObject* home = HomeClass(in);
     if (!home || !home->base) in.Throw("'super' needs a class with a base class");
     self = in.frame->self;
-    for (ScopeObject* c = home->base.get(); c; c = c->base.get())
-      if (!c->ctor.IsUndefined()) {
-        fn = c->ctor;
-        break;
-      }
     ArgBuffer buf(args.size());
     EvalArgs(in, args, buf);
-    if (fn.IsUndefined()) return Value();  // a base without a constructor
     in.line = line;
-    return in.Call(fn, self, buf.data(), args.size());
+    for (ScopeObject* c = home->base.get(); c; c = c->base.get()) {
+      if (!c->ctor.IsUndefined()) return in.Call(c->ctor, self, buf.data(), args.size());
+      // A built-in base (Error) initialises the instance itself.
+      if (c->nativeCtor) {
+        c->nativeCtor(in.rt, self, Args(buf.data(), args.size()));
+        return Value();
+      }
+    }
+    return Value();  // a base without a constructor
   }
   switch (callee->lkind) {
     case LKind::Member: {

@@ -187,7 +187,6 @@ Value Interpreter::Call(const Value& fnv, const Value& self, const Value* args, 
 Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value* args, size_t n) {
   if (callDepth >= config.maxCallDepth) Fatal("Call depth limit exceeded");
   Step();
-  if (heap.ShouldCollect()) heap.Collect();
   const FuncCode* code = fn->code;
   Ref<EnvObject> env(new EnvObject(heap, static_cast<size_t>(code->slotCount), fn->env));
   Frame f;
@@ -202,6 +201,7 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
     ~Depth() { --d; }
   } depthGuard{callDepth};
   line = code->line;
+  if (code->selfSlot >= 0) env->slots[static_cast<size_t>(code->selfSlot)] = Value::FromHeap(Type::Function, fn);
   size_t np = code->params.size();
   for (size_t i = 0; i < np; ++i) {
     const auto& p = code->params[i];

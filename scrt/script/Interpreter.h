@@ -61,8 +61,11 @@ class Interpreter {
   [[noreturn]] void Fatal(const std::string& message);
   std::string CurrentFile() const;
   Value MakeError(const std::u16string& message);
+  // Counts a loop iteration or call against the budget; also the point where
+  // the cycle collector runs, since every live value is counted there.
   void Step() {
     if (++steps_ > config.maxSteps) Fatal("Script runs too long");
+    if (heap.ShouldCollect()) heap.Collect();
   }
 
   // ---- making values
