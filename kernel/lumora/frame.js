@@ -1,0 +1,63 @@
+﻿// The kernel's side of the page frame: which page is current, and when the
+// buffer commands answer.
+
+function RegisterPageFrame(element) {
+  if (IsElement(element)) Current.pageFrame = element;
+}
+
+// A page loaded into the back buffer is current at once, while the front buffer
+// still shows the previous one.
+function LoadPage(bufferName, htmlFile, source = undefined) {
+  var ticket = BeginSyscall(source);
+  var frame = Current.pageFrame;
+  if (IsElement(frame) && IsString(htmlFile) && frame.IsLoadBufferAllowed(bufferName) === true) {
+    var buffer = frame.GetBuffer(bufferName);
+    var page = "pages/" + htmlFile;
+    var firstPage = !IsAnyPageCurrentlyLoaded();
+    if (IsElement(buffer) && IsRegisteredPage(page) && page != Current.page) {
+      Current.page = page;
+      frame.LoadBuffer(buffer, GetResourceURL(page));
+      CallPage("onPageLoaded", Current.kernel);
+      if (IsAnyLanguageCurrentlySet()) CallPage("onLanguageChanged", Current.kernel);
+      UpdateAllPropertiesFor(page);
+      // The window stays hidden until there is a page to show.
+      if (firstPage) {
+        CenterWindowOnPrimaryDisplay();
+        ShowWindow();
+      }
+    }
+  }
+  EndSyscall(ticket);
+}
+
+function SwapBuffers(source = undefined) {
+  var ticket = BeginSyscall(source);
+  var frame = Current.pageFrame;
+  if (IsElement(frame)) frame.SwapBuffers(function() { EndSyscall(ticket); });
+  else EndSyscall(ticket);
+}
+
+// The answer waits for the animation's end; the frame swaps at once, and so
+// answers at once, when an argument is not usable.
+function AnimateBuffers(effect, duration, ease, source = undefined) {
+  var ticket = BeginSyscall(source);
+  var frame = Current.pageFrame;
+  if (IsElement(frame))
+    frame.AnimateBuffers(effect, GenerateIntegerValue(duration), ease, function() { EndSyscall(ticket); });
+  else
+    EndSyscall(ticket);
+}
+
+function ShowOverlay() {
+  var frame = Current.pageFrame;
+  if (!IsElement(frame)) return;
+  frame.ShowOverlay({
+    blur: GetPropertyValueFor(Current.page, "view.overlay.blur"),
+    grayscale: GetPropertyValueFor(Current.page, "view.overlay.grayscale")
+  });
+}
+
+function HideOverlay() {
+  var frame = Current.pageFrame;
+  if (IsElement(frame)) frame.HideOverlay();
+}
