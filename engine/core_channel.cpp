@@ -1,0 +1,83 @@
+// The UI side of the request channel: taking a request in, calling the page's
+// script function, and writing the page's answer into the reply pipe.
+#include <engine/components>
+#include <engine/sapi>
+#include <engine/winapi>
+
+namespace components {
+namespace {
+constexpr const char* kSource = "engine/core";
+}
+
+void Core::OnCopyData(const COPYDATASTRUCT& message) {
+  if (shuttingDown) return;
+  if (!CarriesChannelToken(message, config->channelToken)) return;
+  const RequestType type = TakeRequest(message, receiveBuffer);
+  if (!IsValidRequestType(type)) qiv::error::Raise({kSource, 579}, qiv::error::OperationFailed);
+  pendingRequest = type;
+  CheckedSetEvent(config->processedEvent);
+  if (type == RequestType::Call) {
+    PostTask([] { Instance().ProcessCallRequest(); });
+  } else {
+    PostTask([] { Instance().OnRequestEngineShutdown(); });
+  }
+}
+
+void Core::ProcessCallRequest() {
+  if (!config) qiv::error::Raise({kSource, 344}, qiv::error::InvalidState);
+  const CallRequest request = ReadCallRequest(receiveBuffer);
+  std::string name;
+  ToNarrow(request.function, name);
+  receiveBuffer.SetRange(0, 0);
+  CallScriptFunction(name, request.arguments);
+}
+
+void Core::CallScriptFunction(const std::string& name, const std::vector<std::wstring>& arguments) {
+  if (!config) qiv::error::Raise({kSource, 354}, qiv::error::InvalidState);
+  if (name.empty()) qiv::error::Raise({kSource, 386}, qiv::error::InvalidArgument);
+  // The values own their engine records: they are released on every way out.
+  std::vector<sciter::value> values;
+  values.reserve(arguments.size());
+  for (const std::wstring& argument : arguments) values.push_back(sciter::value::from_string(argument));
+  std::vector<SCITER_VALUE> records;
+  records.reserve(values.size());
+  for (const sciter::value& v : values) records.push_back(*v.get());
+  sciter::value result;
+  const SC_BOOL called = CheckedSciterCall(*window, name.c_str(), static_cast<SC_UINT>(records.size()),
+                                           records.empty() ? nullptr : records.data(), result.get());
+  if (result.is_error_string()) {
+    qiv::logging::LogAt({kSource, 395}, qiv::logging::LogLevel::Debug,
+                        [&] { return qiv::logging::WideToUtf8(result.to_string()); });
+  }
+  if (called == TRUE && !result.is_error_string()) return;
+  qiv::error::Raise({kSource, 398}, qiv::error::OperationFailed);
+}
+
+void Core::SendResponse(ResponseType type, const std::vector<std::wstring>& strings) {
+  if (!pendingRequest) qiv::error::Raise({kSource, 1197}, qiv::error::OperationFailed);
+  if (!config) qiv::error::Raise({kSource, 344}, qiv::error::InvalidState);
+  ComposeReply(transmitBuffer, type, strings);
+  Transmit();
+  pendingRequest.reset();
+}
+
+void Core::SendEmptyResponse(ResponseType type) {
+  static const std::vector<std::wstring> empty;
+  SendResponse(type, empty);
+}
+
+void Core::Transmit() {
+  if (!config) qiv::error::Raise({kSource, 349}, qiv::error::InvalidState);
+  if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 365}, qiv::error::OperationFailed);
+  if (WaitForSingleObject(config->readRequestEvent, config->timeoutMs) != WAIT_OBJECT_0)
+    qiv::error::Raise({kSource, 370}, qiv::error::OperationFailed);
+  CheckedSetEvent(config->responseReadyEvent);
+  const Region reply = transmitBuffer.GetData();
+  DWORD written = 0;
+  CheckedWriteFile(config->replyPipe, reply.data, reply.size, &written, nullptr);
+  if (written < reply.size) qiv::error::Raise({kSource, 381}, qiv::error::OperationFailed);
+}
+
+bool Core::IsCallPending() const { return pendingRequest == RequestType::Call; }
+
+}  // namespace components
