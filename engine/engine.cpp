@@ -18,9 +18,22 @@ HANDLE NativeHandle(std::thread& thread) { return static_cast<HANDLE>(pthread_ge
 
 bool Engine::Config::IsValid() const { return module != nullptr; }
 
+namespace {
+Engine* made = nullptr;
+}
+
 Engine& Engine::Instance() {
   static Engine engine;
+  made = &engine;
   return engine;
+}
+
+Engine* Engine::Existing() { return made; }
+
+void Engine::Abandon() noexcept {
+  if (thread && thread->joinable()) thread->detach();
+  thread.reset();
+  Reset();
 }
 
 Engine::~Engine() { Reset(); }
