@@ -4,9 +4,11 @@ wrote with the expected text.
 
 The expected file holds the lines of seen.txt, then, after a line
 "--- NAME", the lines of each further file NAME that the run leaves in its
-folder. A line "--- !NAME" asks that NAME does not exist after the run.
+folder. A line "--- !NAME" asks that nothing matching NAME (a file name
+pattern) exists after the run.
 """
 import argparse
+import glob
 import os
 import shutil
 import subprocess
@@ -60,7 +62,7 @@ def main():
         for name, lines in wanted.items():
             path = os.path.join(work, name.lstrip("!"))
             if name.startswith("!"):
-                if os.path.exists(path):
+                if glob.glob(glob.escape(work) + "/" + name[1:]):
                     print(f"{name[1:]}: should not exist after the run")
                     failures += 1
                 continue

@@ -9,6 +9,14 @@ Var Journal
   FileOpen $Journal "$EXEDIR\seen.txt" w
 !macroend
 
+; The plug-in gets a temporary folder of its own inside the test's folder, so
+; that what it leaves there can be checked after the installer has exited.
+!macro UsePrivateTemp
+  CreateDirectory "$EXEDIR\temp"
+  System::Call 'kernel32::SetEnvironmentVariable(t "TMP", t "$EXEDIR\temp")'
+  System::Call 'kernel32::SetEnvironmentVariable(t "TEMP", t "$EXEDIR\temp")'
+!macroend
+
 !macro JournalClose
   FileClose $Journal
 !macroend

@@ -1,0 +1,212 @@
+// Both sides of the channel with a real UI thread and window: the installer
+// side's Engine talks to the Core, which runs a small test page in the engine.
+#include <engine/components>
+
+#include "embedded_data.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
+
+namespace fs = std::filesystem;
+using components::Engine;
+using StringList = std::vector<std::wstring>;
+
+namespace {
+
+const std::set<std::wstring>& PagePaths() {
+  static const std::set<std::wstring> paths{L"main.htm"};
+  return paths;
+}
+
+// The test page's archive, packed by the build next to this program.
+const components::ByteVector& PageArchive() {
+  static const components::ByteVector bytes = [] {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::ifstream in(fs::path(self).parent_path() / L"page.sar", std::ios::binary);
+    return components::ByteVector(std::istreambuf_iterator<char>(in), {});
+  }();
+  return bytes;
+}
+
+Engine::Config TestConfig(std::uint32_t timeoutMs = 20000) {
+  Engine::Config config;
+  config.name = "Engine";
+  config.module = GetModuleHandleW(nullptr);
+  config.bufferSize = 0x10000;
+  config.timeoutMs = timeoutMs;
+  config.taskQueueSize = 16;
+  auto& ui = config.ui;
+  ui.name = "Lumora";
+  ui.windowStyle = 0x00CA0000;
+  ui.archive = {PageArchive().data(), static_cast<std::uint32_t>(PageArchive().size())};
+  ui.isValidResource = [](const std::wstring_view& path) { return PagePaths().count(std::wstring(path)) > 0; };
+  ui.isValidResourceUrl = [](const std::wstring_view& url) {
+    return url.rfind(L"this://app/", 0) == 0 && PagePaths().count(std::wstring(url.substr(11))) > 0;
+  };
+  ui.getResourceUrl = [](const std::wstring_view& path) -> std::wstring_view {
+    static const std::wstring url = L"this://app/main.htm";
+    if (path != L"main.htm") qiv::error::Raise({"test", 1}, qiv::error::NotFound);
+    return url;
+  };
+  ui.startUrl = L"this://app/main.htm";
+  ui.brand = L"tirvo";
+  return config;
+}
+
+std::string ErrorOf(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const qiv::error::Exception& e) {
+    return e.what();
+  }
+  return "no error";
+}
+
+BOOL CALLBACK TakeUiWindow(HWND window, LPARAM result) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  if (process == GetCurrentProcessId() && std::wstring(name).rfind(L"WCEX.", 0) == 0) {
+    *reinterpret_cast<HWND*>(result) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The UI's main window: the one top-level window of this process whose class is a channel's.
+HWND FindUiWindow() {
+  HWND found = nullptr;
+  EnumWindows(&TakeUiWindow, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+class Channel : public testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()});
+  }
+  static void TearDownTestSuite() { components::ScrtLdr::Instance().Reset(); }
+  void TearDown() override { engine.Reset(); }
+
+  Engine engine;
+};
+
+TEST_F(Channel, CallsReachThePageAndItsAnswersComeBack) {
+  engine.Init(TestConfig());
+  EXPECT_TRUE(engine.IsRunning());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  EXPECT_EQ(engine.Call(L"Syscall.Echo", {L"a", L""}), (StringList{L"", L"a", L"done"}));
+  EXPECT_EQ(engine.Call(L"Brand", {}), (StringList{L"tirvo", L"known"}));
+  // One answer per call: the second ResolveSyscall finds nothing pending.
+  EXPECT_EQ(engine.Call(L"Twice", {}), StringList{L"one"});
+  EXPECT_EQ(engine.Call(L"NotAList", {}), StringList{});
+  EXPECT_EQ(engine.Call(L"Echo", {std::wstring(20000, L'x'), L"y"}).size(), 3u);
+
+  const HWND first = FindUiWindow();
+  engine.Reset();
+  EXPECT_FALSE(engine.IsInitialized());
+  EXPECT_EQ(FindUiWindow(), nullptr);
+  engine.Init(TestConfig());
+  EXPECT_NE(FindUiWindow(), nullptr);
+  wchar_t before[64] = {}, after[64] = {};
+  (void)first;
+  GetClassNameW(FindUiWindow(), after, 64);
+  EXPECT_EQ(std::wstring(after).size(), 43u);
+  EXPECT_NE(std::wstring(before), std::wstring(after));
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+}
+
+TEST_F(Channel, RefusedCallsSendNothing) {
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000009 engine/engine:84");
+  engine.Init(TestConfig());
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"", {}); }), "0x0000000000000001 engine/engine:85");
+  EXPECT_EQ(ErrorOf([&] { engine.Init(TestConfig()); }), "0x0000000000000009 engine/engine:62");
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+}
+
+TEST_F(Channel, AScriptErrorClosesTheUi) {
+  engine.Init(TestConfig());
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Fail", {}); }), "0x0000000000000008 engine/engine:116");
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
+  engine.Reset();
+  engine.Init(TestConfig());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+}
+
+TEST_F(Channel, ClosingTheWindowAnswersAWaitingCall) {
+  engine.Init(TestConfig());
+  std::thread closer([] {
+    Sleep(300);
+    PostMessageW(FindUiWindow(), WM_CLOSE, 0, 0);
+  });
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Silent", {}); }), "0x0000000000000008 engine/engine:116");
+  closer.join();
+  EXPECT_FALSE(engine.IsRunning());
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
+}
+
+// Messages that are not this channel's requests, and one with a bad type.
+TEST_F(Channel, ForeignAndMalformedRequests) {
+  engine.Init(TestConfig());
+  const HWND window = FindUiWindow();
+  std::uint8_t bytes[40] = {};
+  COPYDATASTRUCT shortMessage{0, 16, bytes};
+  COPYDATASTRUCT foreign{0, 40, bytes};
+  SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&shortMessage));
+  SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&foreign));
+  EXPECT_TRUE(engine.IsRunning());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+}
+
+TEST(ChannelStart, AUiThreadThatFailsToStartFailsTheStartAtOnce) {
+  components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()});
+  Engine engine;
+  Engine::Config config = TestConfig(600000);
+  config.taskQueueSize = 12;  // refused by the UI thread's task queue
+  const DWORD started = GetTickCount();
+  EXPECT_EQ(ErrorOf([&] { engine.Init(std::move(config)); }), "0x0000000000000008 engine/engine:262");
+  EXPECT_LT(GetTickCount() - started, 10000u);
+  EXPECT_FALSE(engine.IsInitialized());
+
+  Engine::Config noModule = TestConfig();
+  noModule.module = nullptr;
+  EXPECT_EQ(ErrorOf([&] { engine.Init(std::move(noModule)); }), "0x0000000000000001 engine/engine:65");
+  components::ScrtLdr::Instance().Reset();
+  EXPECT_EQ(ErrorOf([&] { engine.Init(TestConfig()); }), "0x0000000000000009 engine/engine:63");
+}
+
+// The options the UI thread gives the engine, read back from the engine library.
+TEST(ChannelStart, EngineOptionsFollowDebugAndDirect2D) {
+  components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()});
+  const auto recorded = reinterpret_cast<ScrtGetRecordedOption_ptr>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"scrt.dll"), "ScrtGetRecordedOption")));
+  ASSERT_NE(recorded, nullptr);
+  const auto option = [&](SC_UINT number) {
+    SC_UINT_PTR value = 0;
+    recorded(number, &value);
+    return value;
+  };
+  for (bool flag : {false, true}) {
+    Engine engine;
+    Engine::Config config = TestConfig();
+    config.ui.debug = flag;
+    config.ui.useDirect2D = flag;
+    engine.Init(std::move(config));
+    EXPECT_EQ(option(SCITER_SET_SCRIPT_RUNTIME_FEATURES), flag ? 10u : 8u);
+    EXPECT_EQ(option(SCITER_SET_GFX_LAYER), flag ? 3u : 2u);
+    EXPECT_EQ(option(SCITER_SET_PX_AS_DIP), 1u);
+    EXPECT_EQ(option(SCITER_SET_UX_THEMING), 1u);
+    EXPECT_EQ(option(SCITER_SET_DEBUG_MODE), flag ? 1u : 0u);
+    engine.Reset();
+  }
+  components::ScrtLdr::Instance().Reset();
+}
+
+}  // namespace
