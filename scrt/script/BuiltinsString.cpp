@@ -92,7 +92,7 @@ Value Replace(Interpreter& in, const Value& self, const Args& a) {
   auto begin = w.cbegin();
   std::wsmatch m;
   auto flags = std::regex_constants::match_default;
-  while (std::regex_search(begin, w.cend(), m, r->re, flags)) {
+  while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
     out += Narrow(std::wstring(begin, m[0].first));
     if (repl.IsString()) {
       out += Expand(repl.AsString(), m);
@@ -146,7 +146,7 @@ Value Split(Interpreter& in, const Value& self, const Args& a) {
     std::wstring w = Wide(s);
     auto begin = w.cbegin();
     std::wsmatch m;
-    while (std::regex_search(begin, w.cend(), m, AsRegExp(a[0])->re) && m[0].first != m[0].second) {
+    while (RegExpSearch(AsRegExp(a[0])->re, begin, w.cend(), m) && m[0].first != m[0].second) {
       parts.push_back(Value::String(Narrow(std::wstring(begin, m[0].first))));
       begin = m[0].second;
     }
@@ -363,13 +363,23 @@ void InstallStringBuiltins(Interpreter& in) {
     std::wstring w = Wide(self.AsString());
     std::vector<Value> out;
     if (r->global) {
-      for (std::wsregex_iterator it(w.begin(), w.end(), r->re), end; it != end; ++it)
-        out.push_back(Value::String(Narrow(it->str(0))));
+      std::wsmatch m;
+      auto begin = w.cbegin();
+      auto flags = std::regex_constants::match_default;
+      while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
+        out.push_back(Value::String(Narrow(m.str(0))));
+        begin = m[0].second;
+        if (m[0].first == m[0].second) {  // an empty match moves on by one
+          if (begin == w.cend()) break;
+          ++begin;
+        }
+        flags |= std::regex_constants::match_prev_avail;
+      }
       if (out.empty()) return Value::Null();
       return in.NewArray(std::move(out));
     }
     std::wsmatch m;
-    if (!std::regex_search(w, m, r->re)) return Value::Null();
+    if (!RegExpSearch(r->re, w.cbegin(), w.cend(), m)) return Value::Null();
     for (size_t g = 0; g < m.size(); ++g) out.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
     return in.NewArray(std::move(out));
   });
@@ -377,7 +387,7 @@ void InstallStringBuiltins(Interpreter& in) {
     if (!a[0].IsRegExp()) in.Throw("String.search needs a regular expression");
     std::wstring w = Wide(self.AsString());
     std::wsmatch m;
-    if (!std::regex_search(w, m, AsRegExp(a[0])->re)) return Value::Integer(-1);
+    if (!RegExpSearch(AsRegExp(a[0])->re, w.cbegin(), w.cend(), m)) return Value::Integer(-1);
     return Value::Integer(static_cast<int32_t>(m.position(0)));
   });
   def(u"like", [](Interpreter& in, const Value& self, const Args& a) {

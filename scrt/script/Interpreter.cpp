@@ -797,7 +797,8 @@ Value Interpreter::Binary(Op op, const Value& a, const Value& b) {
       if (a.IsString() && b.IsString()) return Value::Boolean(WildcardMatch(a.AsString(), b.AsString()));
       if (a.IsString() && b.IsRegExp()) {
         std::wstring s(a.AsString().begin(), a.AsString().end());
-        return Value::Boolean(std::regex_search(s, AsRegExp(b)->re));
+        std::wsmatch m;
+        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, s.cbegin(), s.cend(), m));
       }
       return Value::Boolean(a.StrictEquals(b));
     default: break;

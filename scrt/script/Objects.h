@@ -212,6 +212,17 @@ class NativeObj : public Container {
   PropMap fields;
 };
 
+// The standard library's matcher recurses about once per character of the
+// text, so a long text could overflow the stack: such a text never matches.
+constexpr std::ptrdiff_t kMaxRegExpText = 2000;
+
+inline bool RegExpSearch(const std::wregex& re, std::wstring::const_iterator begin, std::wstring::const_iterator end,
+                         std::wsmatch& m,
+                         std::regex_constants::match_flag_type flags = std::regex_constants::match_default) {
+  if (end - begin > kMaxRegExpText) return false;
+  return std::regex_search(begin, end, m, re, flags);
+}
+
 inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }
 inline ArrayObject* AsArray(const Value& v) { return static_cast<ArrayObject*>(v.heap()); }
 inline ObjectObject* AsObject(const Value& v) { return static_cast<ObjectObject*>(v.heap()); }

@@ -169,6 +169,10 @@ TEST(Builtins, RegExp) {
       {"new RegExp(\"(\")", "error:Invalid regular expression /(/: Mismatched '(' and ')' in regular expression"},
       {"/a/g.source + /a/g.flags", "string:ag"},
       {"var x = 4 / 2 / 1; return x;", "integer:2"},
+      // Texts beyond the matcher's safe length never match, instead of exhausting the stack.
+      {"var s = \"https://\"; for (var i = 0; i < 1992; i++) s += \"a\"; return /^(https:\\/\\/\\S+)$/.test(s);", "boolean:true"},
+      {"var s = \"https://\"; for (var i = 0; i < 5000; i++) s += \"a\"; return /^(https:\\/\\/\\S+)$/.test(s) || s.match(/a/) != null || s like /a/;",
+       "boolean:false"},
   });
 }
 
