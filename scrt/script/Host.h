@@ -62,6 +62,8 @@ class Args {
 using NativeFunction = std::function<Value(Runtime& rt, const Value& self, const Args& args)>;
 
 // The host half of a native object (an element, the view, the window...).
+// Values that the host keeps (in these objects or elsewhere) keep what they
+// refer to alive; the cycle collector does not see through them.
 // Property reads first look at the script class attached to the object (its
 // methods and accessors), then ask GetProperty, then the plain fields that
 // scripts stored on the object; writes go to a script accessor, then to
@@ -142,6 +144,9 @@ class Runtime {
   // Result carries a script error instead of throwing.
   Result GetProperty(const Value& obj, std::u16string_view name);
   Result SetProperty(const Value& obj, std::u16string_view name, const Value& value);
+  // The member names of an object (or namespace, class, native object's plain
+  // fields) in insertion order; empty for other values.
+  std::vector<std::u16string> Keys(const Value& obj) const;
   size_t ArrayLength(const Value& array) const;
   Value ArrayItem(const Value& array, size_t index) const;
   void ArrayPush(const Value& array, Value item);

@@ -44,7 +44,6 @@ class Parser {
   // ---- tokens
 
   void Advance() {
-    prevLine_ = cur_.line;
     cur_ = lex_.Next(regexAllowed_);
     // After an operand a slash divides; anywhere else it starts a regular expression.
     switch (cur_.kind) {
@@ -107,8 +106,12 @@ class Parser {
     Advance();
     return n;
   }
-  // Member names after '.' may be keywords.
+  // Member names after '.' may be keywords, or '@' (an element's attributes).
   std::u16string ExpectMemberName() {
+    if (cur_.IsPunct("@")) {
+      Advance();
+      return u"@";
+    }
     if (cur_.kind != Tok::Ident && cur_.kind != Tok::Keyword)
       Fail("Expected a member name but found " + Describe(cur_));
     std::u16string n = Utf8ToUtf16(cur_.text);
@@ -498,7 +501,7 @@ class Parser {
       }
       if (cur_.kind == Tok::Ident && cur_.text == "property") {
         Advance();
-        ClassProperty(*c, mline);
+        ClassProperty(*c);
         continue;
       }
       if (cur_.IsKeyword("this")) {
@@ -533,7 +536,7 @@ class Parser {
   }
 
   // property name(v) { get { ... } set { ... } }, each part a statement.
-  void ClassProperty(ClassDecl& c, int line) {
+  void ClassProperty(ClassDecl& c) {
     ClassDecl::Property prop;
     prop.name = ExpectMemberName();
     ExpectPunct("(");
@@ -553,7 +556,6 @@ class Parser {
       fs.code->body.push_back(Statement());
       (isGet ? prop.getter : prop.setter) = fs.Finish();
     }
-    (void)line;
     c.properties.push_back(std::move(prop));
   }
 
@@ -1194,7 +1196,6 @@ class Parser {
 
   Lexer lex_;
   Token cur_;
-  int prevLine_ = 1;
   bool regexAllowed_ = true;
   bool allowIn_ = true;
   int nesting_ = 0;

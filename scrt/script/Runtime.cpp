@@ -96,7 +96,6 @@ void Runtime::DefineFunction(std::string_view dottedName, NativeFunction fn) {
 Value Runtime::Lookup(std::string_view dottedName) const { return Lookup(GlobalNamespace(), dottedName); }
 
 Value Runtime::Lookup(const Value& ns, std::string_view dottedName) const {
-  Interpreter& in = *impl_;
   auto parts = SplitDotted(dottedName);
   Value cur = ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace();
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -109,7 +108,6 @@ Value Runtime::Lookup(const Value& ns, std::string_view dottedName) const {
     if (!e) return Value();
     cur = e->value;
   }
-  (void)in;
   return cur;
 }
 
@@ -191,6 +189,17 @@ Result Runtime::SetProperty(const Value& obj, std::u16string_view name, const Va
     in.SetMember(obj, name, value);
     return Value();
   });
+}
+
+std::vector<std::u16string> Runtime::Keys(const Value& obj) const {
+  const PropMap* map = nullptr;
+  if (obj.IsObject()) map = &AsObject(obj)->props;
+  else if (obj.IsNamespace() || obj.IsClass()) map = &AsScope(obj)->members;
+  else if (obj.IsNative()) map = &AsNative(obj)->fields;
+  std::vector<std::u16string> keys;
+  if (map)
+    for (auto& e : map->entries()) keys.push_back(e.key);
+  return keys;
 }
 
 size_t Runtime::ArrayLength(const Value& array) const { return array.IsArray() ? AsArray(array)->items.size() : 0; }

@@ -199,6 +199,8 @@ TEST(Host, ElementClassesRunOnNativeObjects) {
   EXPECT_EQ(RunSnippet(rt, "button.caption = \"Go\"; return button.caption;"), "string:[Go]");
   EXPECT_EQ(fake->text, u"Go");
   EXPECT_EQ(RunSnippet(rt, "button.krnl = {k: 1}; return button.krnl.k;"), "integer:1");  // a plain field
+  EXPECT_EQ(rt.Keys(el), (std::vector<std::u16string>{u"clicks", u"krnl"}));
+  EXPECT_EQ(RunSnippet(rt, "button.@ = {tabindex: \"3\"}; return button.@[\"tabindex\"];"), "string:3");
   EXPECT_EQ(RunSnippet(rt, "button instanceof Element && button instanceof ButtonControl"), "boolean:true");
   EXPECT_TRUE(rt.ClassOf(el).IsClass());
   ASSERT_TRUE(rt.DetachClass(el).ok);
