@@ -134,8 +134,10 @@ class Runtime {
   Value NewArray(std::vector<Value> items = {});
   Value NewFunction(std::u16string_view name, NativeFunction fn);
   // A host class (such as Element) that script classes can extend and that
-  // instanceof recognises on native objects made with it.
-  Value NewClass(std::u16string_view name, const Value& base = Value());
+  // instanceof recognises on native objects made with it. With a constructor,
+  // `new Name(args)` gives what it returns (a new native object, say); `new`
+  // of a script class derived from it binds that class to the object too.
+  Value NewClass(std::u16string_view name, const Value& base = Value(), NativeFunction constructor = nullptr);
   void DefineMethod(const Value& cls, std::u16string_view name, NativeFunction fn);
   Value NewNative(std::shared_ptr<NativeObject> object, const Value& nativeClass = Value());
   std::shared_ptr<NativeObject> NativeOf(const Value& v) const;

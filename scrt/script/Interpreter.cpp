@@ -256,6 +256,11 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
       } catch (const std::exception& e) {
         Throw(e.what());
       }
+      if (made.IsNative() && c != cls) {
+        // A script class derived from a host class: the host's new object is the instance.
+        AsNative(made)->cls = cls;
+        InitFields(cls, made);
+      }
       if (!made.IsUndefined()) return made;
       break;
     }

@@ -156,9 +156,10 @@ Value Runtime::NewFunction(std::u16string_view name, NativeFunction fn) {
   return impl_->NewNativeFunction(std::u16string(name), std::move(fn));
 }
 
-Value Runtime::NewClass(std::u16string_view name, const Value& base) {
+Value Runtime::NewClass(std::u16string_view name, const Value& base, NativeFunction constructor) {
   Ref<ScopeObject> c = impl_->NewScope(std::u16string(name), true, impl_->builtins.get());
   if (base.IsClass()) c->base = AsScope(base);
+  c->nativeCtor = std::move(constructor);
   return Value::FromHeap(Type::Class, c.get());
 }
 

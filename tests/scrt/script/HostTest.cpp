@@ -209,6 +209,26 @@ TEST(Host, ElementClassesRunOnNativeObjects) {
   EXPECT_TRUE(rt.ClassOf(el).IsUndefined());
 }
 
+TEST(Host, HostClassesConstructNativeObjects) {
+  Runtime rt;
+  std::vector<std::shared_ptr<FakeElement>> made;
+  Value elementClass = rt.NewClass(u"Element", Value(), [&](Runtime& r, const Value&, const Args& a) {
+    made.push_back(std::make_shared<FakeElement>());
+    made.back()->id = r.ToString(a[0]);
+    return r.NewNative(made.back(), r.Lookup("Element"));
+  });
+  rt.Define("Element", elementClass);
+  ASSERT_TRUE(rt.Evaluate("class Group : Element { this var tight = true; function kind() { return \"group \" + this.id; } }\n"
+                          "var plain = new Element(\"option\");\n"
+                          "var group = new Group(\"g1\");\n",
+                          "new.js")
+                  .ok);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(RunSnippet(rt, "plain.id + \" \" + (plain instanceof Element) + \" \" + (plain instanceof Group)"),
+            "string:option true false");
+  EXPECT_EQ(RunSnippet(rt, "group.kind() + \" \" + group.tight + \" \" + (group instanceof Group)"), "string:group g1 true true");
+}
+
 TEST(Host, EventDeclarationsAttachHandlersToSelf) {
   Runtime rt;
   struct Attached {
