@@ -124,7 +124,7 @@ Value CallExpr::Eval(Interpreter& in) const {
       if (!c->ctor.IsUndefined()) return in.Call(c->ctor, self, buf.data(), args.size());
       // A built-in base (Error) initialises the instance itself.
       if (c->nativeCtor) {
-        c->nativeCtor(in.rt, self, Args(buf.data(), args.size()));
+        in.Native([&] { return c->nativeCtor(in.rt, self, Args(buf.data(), args.size())); });
         return Value();
       }
     }
@@ -388,7 +388,10 @@ Flow ClassDecl::Exec(Interpreter& in) const {
   }
   if (!cls) cls = in.NewScope(name, true, in.frame->scope);
   Value clsv = Value::FromHeap(Type::Class, cls.get());
-  if (base) cls->base = AsScope(base_);
+  if (base) {
+    if (AsScope(base_)->DerivesFrom(cls.get())) in.Throw("Class '" + Utf16ToUtf8(name) + "' cannot derive from itself");
+    cls->base = AsScope(base_);
+  }
   in.Declare(target, clsv);
   for (auto& m : methods) cls->members.Set(m.name, MakeFunction(in, m.code, cls.get()));
   if (ctor) cls->ctor = MakeFunction(in, ctor, cls.get());

@@ -170,15 +170,7 @@ Value Interpreter::Call(const Value& fnv, const Value& self, const Value* args, 
     FunctionObject* fn = AsFunction(fnv);
     if (fn->code) return CallScript(fn, self, args, n);
     Step();
-    try {
-      return fn->native(rt, self, Args(args, n));
-    } catch (const ScriptThrow&) {
-      throw;
-    } catch (const FatalError&) {
-      throw;
-    } catch (const std::exception& e) {
-      Throw(e.what());
-    }
+    return Native([&] { return fn->native(rt, self, Args(args, n)); });
   }
   if (fnv.IsClass()) return Construct(fnv, args, n);
   Throw(Describe(fnv) + " is not a function");
@@ -246,16 +238,7 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
     }
     if (c->nativeCtor) {
       Step();
-      Value made;
-      try {
-        made = c->nativeCtor(rt, instance, Args(args, n));
-      } catch (const ScriptThrow&) {
-        throw;
-      } catch (const FatalError&) {
-        throw;
-      } catch (const std::exception& e) {
-        Throw(e.what());
-      }
+      Value made = Native([&] { return c->nativeCtor(rt, instance, Args(args, n)); });
       if (made.IsNative() && c != cls) {
         // A script class derived from a host class: the host's new object is the instance.
         AsNative(made)->cls = cls;
@@ -392,7 +375,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
       NativeObj* n = AsNative(obj);
       if (n->cls && ClassGet(n->cls.get(), name, obj, out)) return out;
       if (n->nativeClass && ClassGet(n->nativeClass.get(), name, obj, out)) return out;
-      if (n->host && n->host->GetProperty(rt, name, out)) return out;
+      if (n->host && Native([&] { return n->host->GetProperty(rt, name, out); })) return out;
       if (auto* e = n->fields.Find(name)) return e->value;
       return Value();
     }
@@ -456,7 +439,7 @@ void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Va
       NativeObj* n = AsNative(obj);
       if (n->cls && ClassSet(n->cls.get(), name, obj, v)) return;
       if (n->nativeClass && ClassSet(n->nativeClass.get(), name, obj, v)) return;
-      if (n->host && n->host->SetProperty(rt, name, v)) return;
+      if (n->host && Native([&] { return n->host->SetProperty(rt, name, v); })) return;
       n->fields.Set(name, v);
       return;
     }
@@ -571,7 +554,7 @@ bool Interpreter::HasMember(const Value& obj, const Value& key) {
       NativeObj* n = AsNative(obj);
       std::u16string k = KeyOf(key);
       Value out;
-      return n->fields.Find(k) || (n->host && n->host->GetProperty(rt, k, out));
+      return n->fields.Find(k) || (n->host && Native([&] { return n->host->GetProperty(rt, k, out); }));
     }
     default: Throw("'in' needs an object, not " + Describe(obj));
   }
@@ -673,8 +656,17 @@ std::u16string Interpreter::ToString(const Value& v) {
     case Type::Symbol: return std::u16string(v.SymbolName());
     case Type::String: return v.AsString();
     case Type::Array: {
+      // An array that contains itself shows as empty where it recurs.
+      ArrayObject* a = AsArray(v);
+      for (ArrayObject* open : converting_)
+        if (open == a) return u"";
+      converting_.push_back(a);
+      struct Pop {
+        std::vector<ArrayObject*>& v;
+        ~Pop() { v.pop_back(); }
+      } pop{converting_};
       std::u16string out;
-      auto items = AsArray(v)->items;  // a copy: element conversions may run script
+      auto items = a->items;  // a copy: element conversions may run script
       for (size_t i = 0; i < items.size(); ++i) {
         if (i) out += u",";
         if (!items[i].IsUndefinedOrNull()) out += ToString(items[i]);

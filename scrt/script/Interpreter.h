@@ -68,6 +68,21 @@ class Interpreter {
     if (heap.ShouldCollect()) heap.Collect();
   }
 
+  // Runs host or built-in code: a std::exception it throws becomes a script
+  // error at the current line, which script code can catch.
+  template <class F>
+  auto Native(F&& body) -> decltype(body()) {
+    try {
+      return body();
+    } catch (const ScriptThrow&) {
+      throw;
+    } catch (const FatalError&) {
+      throw;
+    } catch (const std::exception& e) {
+      Throw(e.what());
+    }
+  }
+
   // ---- making values
   Value NewObject(ScopeObject* cls = nullptr);
   Value NewArray(std::vector<Value> items = {});
@@ -128,6 +143,7 @@ class Interpreter {
 
   uint64_t steps_ = 0;
   int entries_ = 0;
+  std::vector<ArrayObject*> converting_;  // arrays whose text is being made
 };
 
 void InstallBuiltins(Interpreter& in);

@@ -114,6 +114,7 @@ TEST(Builtins, Array) {
       {"new Array(3).length", "integer:3"},
       {"var a = [1]; var b = a; b.push(2); return a.length;", "integer:2"},
       {"[1, [2, 3], null].toString()", "string:1,2,3,"},
+      {"var a = [1]; a.push(a); a.push(2); return a.join(\"-\") + \"|\" + a;", "string:1-1,,2-2|1,,2"},
   });
 }
 

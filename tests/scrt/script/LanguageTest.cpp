@@ -199,6 +199,9 @@ TEST(Language, Classes) {
   ASSERT_TRUE(rt.Evaluate("class A { function m() { return 1; } }\nclass A { function n() { return 2; } }", "a.js").ok);
   EXPECT_EQ(RunSnippet(rt, "var a = new A(); return a.m() + a.n();"), "integer:3");  // reopened
   EXPECT_EQ(RunSnippet("var B = 5; class A : B {} return 0;"), "error:The base of class 'A' is an integer, not a class");
+  Runtime cyclic;
+  Result r = cyclic.Evaluate("class A {}\nclass B : A {}\nclass A : B {}\n", "cyclic.js");
+  EXPECT_EQ(r.error.Text(), "cyclic.js(3): Class 'A' cannot derive from itself");
 }
 
 TEST(Language, NamespacesAndScopes) {
