@@ -27,17 +27,6 @@ void EvalArgs(Interpreter& in, const std::vector<ExprPtr>& exprs, ArgBuffer& buf
   for (size_t i = 0; i < exprs.size(); ++i) out[i] = exprs[i]->Eval(in);
 }
 
-Value MakeFunction(Interpreter& in, const FuncCode* code, ScopeObject* scope) {
-  auto* f = new FunctionObject(in.heap);
-  Value v = Value::FromHeap(Type::Function, f);
-  f->name = code->name;
-  f->code = code;
-  f->program = *in.frame->program;
-  f->env = in.frame->env;
-  f->scope = scope;
-  return v;
-}
-
 std::string CalleeName(const Expr* callee) {
   if (auto* m = dynamic_cast<const MemberExpr*>(callee)) return "'" + Utf16ToUtf8(m->name) + "'";
   if (auto* s = dynamic_cast<const ScopedExpr*>(callee)) return "'" + Utf16ToUtf8(s->name) + "'";
@@ -80,7 +69,7 @@ Value ObjectExpr::Eval(Interpreter& in) const {
   return o;
 }
 
-Value FunctionExpr::Eval(Interpreter& in) const { return MakeFunction(in, code, in.frame->scope); }
+Value FunctionExpr::Eval(Interpreter& in) const { return in.MakeFunction(code, in.frame->scope); }
 
 Value RegExpExpr::Eval(Interpreter& in) const {
   in.line = line;
@@ -365,7 +354,7 @@ Flow VarStmt::Exec(Interpreter& in) const {
 
 void FuncDeclStmt::Define(Interpreter& in) const {
   in.line = line;
-  in.Declare(target, MakeFunction(in, code, in.frame->scope));
+  in.Declare(target, in.MakeFunction(code, in.frame->scope));
 }
 
 Flow FuncDeclStmt::Exec(Interpreter& in) const {
@@ -393,12 +382,12 @@ Flow ClassDecl::Exec(Interpreter& in) const {
     cls->base = AsScope(base_);
   }
   in.Declare(target, clsv);
-  for (auto& m : methods) cls->members.Set(m.name, MakeFunction(in, m.code, cls.get()));
-  if (ctor) cls->ctor = MakeFunction(in, ctor, cls.get());
+  for (auto& m : methods) cls->members.Set(m.name, in.MakeFunction(m.code, cls.get()));
+  if (ctor) cls->ctor = in.MakeFunction(ctor, cls.get());
   for (auto& p : properties) {
     Accessor a;
-    if (p.getter) a.getter = MakeFunction(in, p.getter, cls.get());
-    if (p.setter) a.setter = MakeFunction(in, p.setter, cls.get());
+    if (p.getter) a.getter = in.MakeFunction(p.getter, cls.get());
+    if (p.setter) a.setter = in.MakeFunction(p.setter, cls.get());
     bool replaced = false;
     for (auto& existing : cls->accessors)
       if (existing.first == p.name) {
@@ -407,7 +396,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
       }
     if (!replaced) cls->accessors.emplace_back(p.name, a);
   }
-  if (!fields.empty()) cls->fieldInits.push_back({*in.frame->program, this, in.frame->env});
+  if (!fields.empty() || !events.empty()) cls->bodies.push_back({*in.frame->program, this, in.frame->env});
   if (!statics.empty()) {
     ScopeObject* saved = in.frame->scope;
     in.frame->scope = cls.get();

@@ -146,6 +146,17 @@ Value Interpreter::NewRegExp(const std::u16string& pattern, const std::u16string
 
 // ---- running
 
+Value Interpreter::MakeFunction(const FuncCode* code, ScopeObject* scope) {
+  auto* f = new FunctionObject(heap);
+  Value v = Value::FromHeap(Type::Function, f);
+  f->name = code->name;
+  f->code = code;
+  f->program = *frame->program;
+  f->env = frame->env;
+  f->scope = scope;
+  return v;
+}
+
 void Interpreter::ExecBody(const std::vector<StmtPtr>& body, bool hoist) {
   if (hoist) {
     for (auto& s : body)
@@ -214,15 +225,38 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
 
 void Interpreter::InitFields(ScopeObject* cls, const Value& instance) {
   if (cls->base) InitFields(cls->base.get(), instance);
-  for (auto& init : cls->fieldInits) {
+  for (auto& body : cls->bodies) {
     Frame f;
-    f.env = init.env.get();
+    f.env = body.env.get();
     f.self = instance;
     f.scope = cls;
-    f.program = &init.program;
+    f.program = &body.program;
     FrameScope fs(*this, f);
-    for (auto& field : init.decl->fields)
+    for (auto& field : body.decl->fields)
       SetMember(instance, field.name, field.init ? field.init->Eval(*this) : Value());
+  }
+}
+
+void Interpreter::BindEvents(ScopeObject* cls, const Value& element) {
+  if (cls->base) BindEvents(cls->base.get(), element);
+  for (auto& body : cls->bodies) {
+    if (body.decl->events.empty()) continue;
+    Frame f;
+    f.env = body.env.get();
+    f.self = element;
+    f.scope = cls;
+    f.program = &body.program;
+    FrameScope fs(*this, f);
+    line = body.decl->line;
+    Value on = GetMember(element, u"on");
+    if (!on.IsFunction()) Throw("Class '" + Utf16ToUtf8(cls->name) + "' has events, but its element has no 'on' method");
+    for (auto& ev : body.decl->events) {
+      line = ev.handler->line;
+      std::vector<Value> args{Value::String(ev.name)};
+      if (ev.selector) args.push_back(ev.selector->Eval(*this));
+      args.push_back(MakeFunction(ev.handler, cls));
+      Call(on, element, args.data(), args.size());
+    }
   }
 }
 
@@ -243,6 +277,7 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
         // A script class derived from a host class: the host's new object is the instance.
         AsNative(made)->cls = cls;
         InitFields(cls, made);
+        BindEvents(cls, made);
       }
       if (!made.IsUndefined()) return made;
       break;

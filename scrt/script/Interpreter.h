@@ -96,6 +96,10 @@ class Interpreter {
   Value Call(const Value& fn, const Value& self, const Value* args, size_t n);
   Value Construct(const Value& cls, const Value* args, size_t n);
   void InitFields(ScopeObject* cls, const Value& instance);
+  // Attaches the class's event handlers to an element (through its on method).
+  void BindEvents(ScopeObject* cls, const Value& element);
+  // A closure of code declared in scope, over the running frame's variables.
+  Value MakeFunction(const FuncCode* code, ScopeObject* scope);
   void ExecBody(const std::vector<StmtPtr>& body, bool hoist);
 
   // ---- names

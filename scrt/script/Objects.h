@@ -155,12 +155,14 @@ class ScopeObject : public Container {
   Ref<ScopeObject> base;
   std::vector<std::pair<std::u16string, Accessor>> accessors;
   Value ctor;  // the script constructor `function this(...)`
-  struct FieldInit {
+  // Every body of the class (it can be reopened) with the variables it was
+  // declared among: its instance fields and events are set up per instance.
+  struct Body {
     std::shared_ptr<Program> program;
     const ClassDecl* decl;
     Ref<EnvObject> env;
   };
-  std::vector<FieldInit> fieldInits;  // `this var` declarations of every body of the class
+  std::vector<Body> bodies;
   NativeFunction nativeCtor;          // built-in classes made with new
 };
 

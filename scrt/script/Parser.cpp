@@ -342,15 +342,28 @@ class Parser {
       regexAllowed_ = savedRegex;
       return nullptr;  // a variable named event
     }
-    std::u16string name = ExpectIdent();
+    ClassDecl::Event ev = EventParts(line);
     auto call = Make<CallExpr>(line);
     auto on = Make<MemberExpr>(line);
     on->object = NameRef(u"self", line);
     on->name = u"on";
     call->callee = std::move(on);
     auto nameLit = Make<LiteralExpr>(line);
-    nameLit->value = Value::String(name);
+    nameLit->value = Value::String(ev.name);
     call->args.push_back(std::move(nameLit));
+    if (ev.selector) call->args.push_back(std::move(ev.selector));
+    auto handler = Make<FunctionExpr>(line);
+    handler->code = ev.handler;
+    call->args.push_back(std::move(handler));
+    auto s = Make<ExprStmt>(line);
+    s->expr = std::move(call);
+    return s;
+  }
+
+  // After "event": the name, an optional $(selector), optional (params), the body.
+  ClassDecl::Event EventParts(int line) {
+    ClassDecl::Event ev;
+    ev.name = ExpectIdent();
     if (cur_.kind == Tok::Ident && cur_.text == "$") {
       Advance();
       auto join = Make<CallExpr>(line);
@@ -359,10 +372,9 @@ class Parser {
       dollar->name = u"$";
       join->callee = std::move(dollar);
       join->args = StringizerArguments();
-      call->args.push_back(std::move(join));
+      ev.selector = std::move(join);
     }
-    // The handler: optional (params), then the body, as a function.
-    FunctionScope fs(*this, name, line);
+    FunctionScope fs(*this, ev.name, line);
     if (AcceptPunct("(")) {
       if (!cur_.IsPunct(")")) {
         do {
@@ -374,16 +386,12 @@ class Parser {
       ExpectPunct(")");
     }
     fs.Body();
-    auto handler = Make<FunctionExpr>(line);
-    handler->code = fs.Finish();
-    call->args.push_back(std::move(handler));
-    auto s = Make<ExprStmt>(line);
-    s->expr = std::move(call);
-    return s;
+    ev.handler = fs.Finish();
+    return ev;
   }
 
   StmtPtr ExpressionStatementFrom(ExprPtr start, int line) {
-    // Continue an expression whose first operand is already parsed (rare: an
+    // An expression statement whose first operand is already parsed (an
     // immediately called function literal).
     auto s = Make<ExprStmt>(line);
     s->expr = std::move(start);
@@ -502,6 +510,11 @@ class Parser {
       if (cur_.kind == Tok::Ident && cur_.text == "property") {
         Advance();
         ClassProperty(*c);
+        continue;
+      }
+      if (cur_.kind == Tok::Ident && cur_.text == "event") {
+        Advance();
+        c->events.push_back(EventParts(mline));
         continue;
       }
       if (cur_.IsKeyword("this")) {

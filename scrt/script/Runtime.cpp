@@ -231,6 +231,7 @@ Result Runtime::AttachClass(const Value& native, const Value& cls) {
     if (!cls.IsClass()) in.Throw("AttachClass needs a class");
     AsNative(native)->cls = AsScope(cls);
     in.InitFields(AsScope(cls), native);
+    in.BindEvents(AsScope(cls), native);
     Value hook = in.GetMember(native, u"attached");
     if (hook.IsFunction()) in.Call(hook, native, nullptr, 0);
     return Value();

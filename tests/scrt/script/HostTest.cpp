@@ -150,6 +150,13 @@ class FakeElement : public NativeObject {
       out = Value::String(text);
       return true;
     }
+    if (name == u"on") {
+      out = rt.NewFunction(u"on", [this](Runtime&, const Value&, const Args& a) {
+        handlers.push_back(std::vector<Value>(a.begin(), a.end()));
+        return Value();
+      });
+      return true;
+    }
     if (name == u"append") {
       out = rt.NewFunction(u"append", [this](Runtime&, const Value&, const Args& a) {
         children.push_back(a[0].IsString() ? a[0].AsString() : u"?");
@@ -167,6 +174,7 @@ class FakeElement : public NativeObject {
   std::u16string id = u"install-button";
   std::u16string text;
   std::vector<std::u16string> children;
+  std::vector<std::vector<Value>> handlers;  // the arguments of each on() call
 };
 
 TEST(Host, ElementClassesRunOnNativeObjects) {
@@ -186,6 +194,8 @@ TEST(Host, ElementClassesRunOnNativeObjects) {
                           "  function detached() { log.push(\"detached\"); }\n"
                           "  function click() { this.clicks++; return this.describe() + \" \" + this.clicks; }\n"
                           "  property caption(v) { get return \"[\" + this.text + \"]\"; set this.text = v; }\n"
+                          "  event mouseup (evt) { return this.click() + \" \" + evt; }\n"
+                          "  event click $(a#{this.id}-link) { return \"link\"; }\n"
                           "}\n",
                           "controls/lu-button.js")
                   .ok);
@@ -194,8 +204,15 @@ TEST(Host, ElementClassesRunOnNativeObjects) {
   Result a = rt.AttachClass(el, cls);
   ASSERT_TRUE(a.ok) << a.error.Text();
   EXPECT_EQ(fake->children, std::vector<std::u16string>{u"caption"});
+  ASSERT_EQ(fake->handlers.size(), 2u);  // bound before attached() ran
+  EXPECT_EQ(rt.ToString(fake->handlers[0][0]), u"mouseup");
+  Result up = rt.CallFunction(fake->handlers[0][1], el, {Value::String(u"evt")});
+  ASSERT_TRUE(up.ok) << up.error.Text();
+  EXPECT_EQ(up.value.AsString(), u"element install-button 1 evt");
+  EXPECT_EQ(rt.ToString(fake->handlers[1][1]), u"a#install-button-link");
+  ASSERT_TRUE(fake->handlers[1][2].IsFunction());
   EXPECT_EQ(fake->text, u"OK");
-  EXPECT_EQ(RunSnippet(rt, "button.click()"), "string:element install-button 1");
+  EXPECT_EQ(RunSnippet(rt, "button.click()"), "string:element install-button 2");
   EXPECT_EQ(RunSnippet(rt, "button.caption = \"Go\"; return button.caption;"), "string:[Go]");
   EXPECT_EQ(fake->text, u"Go");
   EXPECT_EQ(RunSnippet(rt, "button.krnl = {k: 1}; return button.krnl.k;"), "integer:1");  // a plain field
