@@ -513,7 +513,8 @@ Flow ForInStmt::Exec(Interpreter& in) const {
       const PropMap::Entry* e = map.Find(k);
       if (!e) continue;  // removed by the loop body
       Value kv = Value::String(k);
-      Flow f = second ? run(kv, e->value) : run(kv, kv);
+      Value v = e->value;  // a copy: the loop may change the map
+      Flow f = second ? run(kv, v) : run(kv, kv);
       if (f == Flow::Break) break;
       if (f == Flow::Return) return f;
     }

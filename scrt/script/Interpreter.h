@@ -151,8 +151,6 @@ class Interpreter {
 };
 
 void InstallBuiltins(Interpreter& in);
-// printf-style formatting shared by String.printf and stdout.printf.
-std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first);
 
 template <class F>
 Result Interpreter::Guard(F&& body) {
