@@ -192,12 +192,13 @@ Value DeleteExpr::Eval(Interpreter& in) const {
 namespace {
 
 // One place that can be read and written: evaluated once for compound updates.
+// A namespace member is found again when written, since the right-hand side
+// may add members to its namespace.
 struct Place {
   Interpreter& in;
   const Expr* target;
   Value obj, key;
-  Value* slot = nullptr;
-  PropMap::Entry* entry = nullptr;
+  Value* slot = nullptr;  // activation slots never move
 
   Place(Interpreter& in, const Expr* t) : in(in), target(t) {
     switch (t->lkind) {
@@ -208,7 +209,7 @@ struct Place {
       }
       case LKind::Scoped: {
         auto* s = static_cast<const ScopedExpr*>(t);
-        entry = in.FindName(s->name);
+        auto* entry = in.FindName(s->name);
         if (!entry) in.Throw("Variable '" + Utf16ToUtf8(s->name) + "' is not declared");
         if (entry->readonly) in.Throw("Cannot assign to constant '" + Utf16ToUtf8(s->name) + "'");
         break;
@@ -226,15 +227,15 @@ struct Place {
   }
   Value Get() {
     if (slot) return *slot;
-    if (entry) return entry->value;
+    if (target->lkind == LKind::Scoped) return in.LookupName(static_cast<const ScopedExpr*>(target)->name);
     if (target->lkind == LKind::Member) return in.GetMember(obj, static_cast<const MemberExpr*>(target)->name);
     return in.GetIndex(obj, key);
   }
   void Set(const Value& v) {
     if (slot) {
       *slot = v;
-    } else if (entry) {
-      entry->value = v;
+    } else if (target->lkind == LKind::Scoped) {
+      in.AssignName(static_cast<const ScopedExpr*>(target)->name, v);
     } else if (target->lkind == LKind::Member) {
       in.SetMember(obj, static_cast<const MemberExpr*>(target)->name, v);
     } else {

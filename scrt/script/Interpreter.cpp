@@ -225,7 +225,8 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
 
 void Interpreter::InitFields(ScopeObject* cls, const Value& instance) {
   if (cls->base) InitFields(cls->base.get(), instance);
-  for (auto& body : cls->bodies) {
+  auto bodies = cls->bodies;  // a copy: script code may reopen the class meanwhile
+  for (auto& body : bodies) {
     Frame f;
     f.env = body.env.get();
     f.self = instance;
@@ -239,7 +240,8 @@ void Interpreter::InitFields(ScopeObject* cls, const Value& instance) {
 
 void Interpreter::BindEvents(ScopeObject* cls, const Value& element) {
   if (cls->base) BindEvents(cls->base.get(), element);
-  for (auto& body : cls->bodies) {
+  auto bodies = cls->bodies;  // a copy: script code may reopen the class meanwhile
+  for (auto& body : bodies) {
     if (body.decl->events.empty()) continue;
     Frame f;
     f.env = body.env.get();
@@ -376,7 +378,8 @@ bool Interpreter::ClassGet(ScopeObject* cls, std::u16string_view name, const Val
     for (auto& a : c->accessors) {
       if (a.first == name) {
         if (a.second.getter.IsUndefined()) Throw("Property '" + Utf16ToUtf8(name) + "' cannot be read");
-        out = Call(a.second.getter, self, nullptr, 0);
+        Value getter = a.second.getter;  // held: the class may change while it runs
+        out = Call(getter, self, nullptr, 0);
         return true;
       }
     }
@@ -392,7 +395,8 @@ bool Interpreter::ClassSet(ScopeObject* cls, std::u16string_view name, const Val
   const Accessor* a = cls->FindAccessor(name);
   if (!a) return false;
   if (a->setter.IsUndefined()) Throw("Property '" + Utf16ToUtf8(name) + "' is read-only");
-  Call(a->setter, self, &v, 1);
+  Value setter = a->setter;  // held: the class may change while it runs
+  Call(setter, self, &v, 1);
   return true;
 }
 

@@ -226,6 +226,13 @@ TEST(Language, NamespacesAndScopes) {
   EXPECT_EQ(RunSnippet(rt, "nothing"), "error:Variable 'nothing' is not declared");
   EXPECT_EQ(RunSnippet(rt, "undeclared = 1"), "error:Variable 'undeclared' is not declared");
   EXPECT_EQ(RunSnippet(rt, "var x = 1; { var x = 2; } return x;"), "integer:1");
+  // The right-hand side may grow the namespace that holds the target.
+  ASSERT_TRUE(rt.Evaluate("namespace Lumora { var counter = 1;\n"
+                          "  function Grow() { for (var i = 0; i < 100; i++) Lumora[\"m\" + i] = i; return 1; }\n"
+                          "  function Twice() { counter += Grow(); counter++; return counter; } }\n",
+                          "g.js")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "Lumora.Twice()"), "integer:3");
 }
 
 TEST(Language, SyntaxErrors) {
