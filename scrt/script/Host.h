@@ -88,8 +88,9 @@ class Runtime {
     // Nested script calls allowed before the call fails ("Call depth limit exceeded").
     int maxCallDepth = 200;
     // Loop iterations and calls allowed in one entry from the host before the
-    // script fails ("Script runs too long"), so runaway loops end.
-    uint64_t maxSteps = 500'000'000;
+    // script fails ("Script runs too long"), so runaway loops end (about a
+    // second natively); a page command takes a few thousand.
+    uint64_t maxSteps = 20'000'000;
     // Pixels per inch for converting absolute lengths (1in.toFloat(#px)).
     double pixelsPerInch = 96.0;
     // Output of stdout.print/println/printf; discarded when empty.

@@ -84,7 +84,10 @@ Error Interpreter::ErrorOf(const ScriptThrow& t) {
   e.file = t.file;
   e.line = t.line;
   if (t.value.IsObject() && AsObject(t.value)->cls && AsObject(t.value)->cls->DerivesFrom(errorClass.get())) {
-    if (auto* m = AsObject(t.value)->props.Find(u"message")) e.message = Utf16ToUtf8(ToString(m->value));
+    if (auto* m = AsObject(t.value)->props.Find(u"message")) {
+      Value message = m->value;  // held: converting it may run script
+      e.message = Utf16ToUtf8(ToString(message));
+    }
   } else {
     try {
       e.message = Utf16ToUtf8(ToString(t.value));
@@ -717,7 +720,10 @@ std::u16string Interpreter::ToString(const Value& v) {
       if (o->cls) {
         Value fn;
         if (o->cls->DerivesFrom(errorClass.get())) {
-          if (auto* m = o->props.Find(u"message")) return ToString(m->value);
+          if (auto* m = o->props.Find(u"message")) {
+            Value message = m->value;  // held: converting it may run script
+            return ToString(message);
+          }
         }
         if (ClassGet(o->cls.get(), u"toString", v, fn) && fn.IsFunction() && AsFunction(fn)->code) {
           Value s = Call(fn, v, nullptr, 0);
