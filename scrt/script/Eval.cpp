@@ -247,6 +247,16 @@ struct Place {
 }  // namespace
 
 Value IncDecExpr::Eval(Interpreter& in) const {
+  if (target->lkind == LKind::Local) {  // the loop counter's fast path
+    auto* l = static_cast<const LocalExpr*>(target.get());
+    Value& slot = in.LocalSlot(l->depth, l->slot);
+    if (slot.IsInteger()) {
+      int32_t old = slot.AsInteger();
+      auto nv = static_cast<int32_t>(static_cast<uint32_t>(old) + (increment ? 1u : 0xFFFFFFFFu));
+      slot = Value::Integer(nv);
+      return Value::Integer(prefix ? nv : old);
+    }
+  }
   Place p(in, target.get());
   in.line = line;
   Value old = p.Get();
@@ -263,6 +273,8 @@ Value BinaryExpr::Eval(Interpreter& in) const {
     // The hot integer cases without the general dispatch.
     int32_t x = a.AsInteger(), y = b.AsInteger();
     switch (op) {
+      case Op::Add: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y)));
+      case Op::Sub: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y)));
       case Op::Lt: return Value::Boolean(x < y);
       case Op::Gt: return Value::Boolean(x > y);
       case Op::Le: return Value::Boolean(x <= y);
