@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <cwctype>
 
 #include "scrt/script/Builtins.h"
 
@@ -27,6 +26,24 @@ int64_t IntOr(const Value& v, int64_t def) {
   if (v.IsInteger()) return v.AsInteger();
   if (v.IsFloat()) return Interpreter::FloatToInteger(v.AsFloat());
   return def;
+}
+
+// Case mapping of our own, the same on every platform: ASCII, Latin-1,
+// Greek and Cyrillic letters.
+char16_t ToLower(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) ||
+      (c >= 0x410 && c <= 0x42F))
+    return static_cast<char16_t>(c + 0x20);
+  if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 0x50);
+  return c;
+}
+
+char16_t ToUpper(char16_t c) {
+  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
+      (c >= 0x430 && c <= 0x44F))
+    return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+  return c;
 }
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' || c == 0xA0; }
@@ -274,12 +291,12 @@ void InstallStringBuiltins(Interpreter& in) {
   };
   def(u"toLowerCase", [](Interpreter&, const Value& self, const Args&) {
     std::u16string r = self.AsString();
-    for (auto& c : r) c = static_cast<char16_t>(std::towlower(c));
+    for (auto& c : r) c = ToLower(c);
     return Value::String(r);
   });
   def(u"toUpperCase", [](Interpreter&, const Value& self, const Args&) {
     std::u16string r = self.AsString();
-    for (auto& c : r) c = static_cast<char16_t>(std::towupper(c));
+    for (auto& c : r) c = ToUpper(c);
     return Value::String(r);
   });
   def(u"substr", [](Interpreter&, const Value& self, const Args& a) {

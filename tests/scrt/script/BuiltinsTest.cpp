@@ -14,6 +14,8 @@ TEST(Builtins, String) {
   RunTable({
       {"\"Hello\".length", "integer:5"},
       {"\"MiXed\".toLowerCase() + \"MiXed\".toUpperCase()", "string:mixedMIXED"},
+      {"\"ÄÖÜ Straße ПРИВЕТ Ωμέγα\".toLowerCase()", "string:äöü straße привет ωμέγα"},
+      {"\"äöü ÿ привет\".toUpperCase()", "string:ÄÖÜ ÿ ПРИВЕТ"},
       {"\"abcdef\".substr(2, 3)", "string:cde"},
       {"\"abcdef\".substr(-2)", "string:ef"},
       {"\"abcdef\".substring(4, 1)", "string:bcd"},

@@ -356,6 +356,31 @@ TEST(Host, CyclesAreReclaimed) {
   EXPECT_LT(s.trackedObjects, before + 100);
 }
 
+TEST(Host, ReloadedDocumentsDoNotAccumulate) {
+  Runtime rt;
+  const char* page =
+      "class PageControl { this var items = []; function attached() { this.items.push(this); } }\n"
+      "var state = { page: null };\n"
+      "function onPageLoaded(krnl) { state.page = new PageControl(); state.page.attached(); krnl.last = onPageLoaded; }\n";
+  Value krnl = rt.NewObject();
+  rt.Define("krnl", krnl);
+  size_t baseline = 0;
+  for (int load = 0; load < 200; ++load) {
+    Value ns = rt.NewNamespace(u"page");
+    ASSERT_TRUE(rt.Evaluate(page, "this://app/pages/page.js", ns).ok);
+    Value fn = rt.Lookup(ns, "onPageLoaded");
+    ASSERT_TRUE(rt.CallFunction(fn, Value(), {krnl}).ok);
+    if (load == 9) {
+      rt.SetProperty(krnl, u"last", Value());
+      rt.CollectGarbage();
+      baseline = rt.GetStats().trackedObjects;
+    }
+  }
+  rt.SetProperty(krnl, u"last", Value());
+  rt.CollectGarbage();
+  EXPECT_LE(rt.GetStats().trackedObjects, baseline);
+}
+
 TEST(Host, LongChainsAreFreedWithoutDeepRecursion) {
   Runtime rt;
   ASSERT_TRUE(rt.Evaluate("var head = null; for (var i = 0; i < 300000; i++) head = {next: head}; head = null;", "chain.js").ok);
