@@ -177,6 +177,7 @@ class Runtime {
   // with "/" after the scheme's authority replaces the base.
   static std::string ResolveUrl(std::string_view base, std::string_view relative);
 
+  // The runtime's own built-ins reach the interpreter through this.
   Interpreter& interpreter() { return *impl_; }
 
  private:

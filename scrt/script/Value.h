@@ -186,7 +186,7 @@ class Value {
   Unit LengthUnit() const { return unit_; }
   int32_t SymbolId() const { return u_.i; }
   std::u16string_view SymbolName() const;
-  // Only for strings.
+  // The text of a string; an empty text for any other value.
   const std::u16string& AsString() const;
   std::string AsUtf8() const;
   HeapObject* heap() const { return IsHeap() ? u_.p : nullptr; }
