@@ -179,15 +179,44 @@ TEST(Builtins, RegExp) {
   });
 }
 
-TEST(Builtins, SymbolFunctionAndErrors) {
+TEST(Builtins, Symbol) {
   RunTable({
       {"#standard == #standard", "boolean:true"},
       {"#standard == \"standard\"", "boolean:false"},
       {"Symbol(\"solid\") == #solid", "boolean:true"},
       {"#solid-with-shadow.toString()", "string:solid-with-shadow"},
+      {"\"x\" + #solid", "string:xsolid"},
+      {"var o = {}; o[#k] = 1; return Object.keys(o)[0];", "string:k"},
+  });
+}
+
+TEST(Builtins, Length) {
+  Runtime rt;
+  EXPECT_EQ(RunSnippet(rt, "1in.toFloat(#px)"), "float:96.0");
+  EXPECT_EQ(RunSnippet(rt, "(72pt).toInteger(#px)"), "integer:96");
+  EXPECT_EQ(RunSnippet(rt, "(2.54cm).toFloat(#in)"), "float:1.0");
+  EXPECT_EQ(RunSnippet(rt, "(96dip).toPixels()"), "float:96.0");
+  EXPECT_EQ(RunSnippet(rt, "(46px).toFloat()"), "float:46.0");
+  EXPECT_EQ(RunSnippet(rt, "(2em).toFloat(#px)"), "undefined:undefined");
+  EXPECT_EQ(RunSnippet(rt, "(1in).toFloat(#furlong)"), "error:Unknown unit #furlong");
+  EXPECT_EQ(RunSnippet(rt, "(1.5em).units"), "symbol:em");
+  rt.SetPixelsPerInch(144);  // a display at 150 %
+  EXPECT_EQ(RunSnippet(rt, "1in.toFloat(#px) / 96.0"), "float:1.5");
+  EXPECT_EQ(RunSnippet(rt, "1in.toFloat(#px).toInteger()"), "integer:144");
+}
+
+TEST(Builtins, Function) {
+  RunTable({
       {"function f(a, b) { return this.base + a + b; } return f.call({base: 1}, 2, 3);", "integer:6"},
       {"function f(a, b) { return this.base + a + b; } return f.apply({base: 1}, [2, 3]);", "integer:6"},
       {"function named() {} return named.name;", "string:named"},
+      {"var x = 5; x(); return 0;", "error:'x' is not a function"},
+      {"var o = {}; return o.nothing();", "error:'nothing' is undefined, not a function"},
+  });
+}
+
+TEST(Builtins, Error) {
+  RunTable({
       {"var e = new Error(\"boom\"); return e.message + \" \" + (e instanceof Error);", "string:boom true"},
       {"var e = new Error(\"boom\"); return e.line;", "integer:2"},
       {"if (true) throw new Error(\"thrown\"); return 0;", "error:thrown"},
@@ -195,8 +224,13 @@ TEST(Builtins, SymbolFunctionAndErrors) {
       {"if (true) throw 42; return 0;", "error:42"},
       {"class MyError : Error { function this(m) { super(m); this.extra = 1; } } try { throw new MyError(\"mine\"); } catch (e) { return e.message + e.extra + (e instanceof Error); }",
        "string:mine1true"},
-      {"var x = 5; x(); return 0;", "error:'x' is not a function"},
-      {"var o = {}; return o.nothing();", "error:'nothing' is undefined, not a function"},
+      {"try { [].x.y; } catch (e) { return e.message + \" at \" + e.file + \":\" + e.line; }",
+       "string:Cannot read property 'y' of undefined at test.tis:2"},
+  });
+}
+
+TEST(Builtins, BooleanAndString) {
+  RunTable({
       {"Boolean(1)", "boolean:true"},
       {"String(12) + String(#s)", "string:12s"},
   });
