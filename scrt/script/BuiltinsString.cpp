@@ -203,6 +203,7 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       ++j;
       while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') spec.push_back(static_cast<char>(f[j++]));
     }
+    while (j < f.size() && (f[j] == u'l' || f[j] == u'h')) ++j;  // C length modifiers mean nothing here
     if (j >= f.size()) in.Throw("printf format ends inside a conversion");
     char conv = static_cast<char>(f[j]);
     i = j;

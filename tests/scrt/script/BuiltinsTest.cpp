@@ -54,6 +54,7 @@ TEST(Builtins, String) {
       {"String.printf(\"[%s][%5s][%-5s][%.2s]\", \"ab\", \"ab\", \"ab\", \"abc\")", "string:[ab][   ab][ab   ][ab]"},
       {"String.printf(\"%s %s %d%%\", #sym, [1, 2], 50)", "string:sym 1,2 50%"},
       {"String.printf(\"%c%c\", 79, \"K\")", "string:OK"},
+      {"String.printf(\"%ld|%+d|%d|%s\", 5, 3, \"12\")", "string:5|+3|12|undefined"},
       {"String.printf(\"%q\", 1)", "error:Unknown printf conversion '%q'"},
       {"\"abc\".substr(\"x\")", "string:abc"},
   });
