@@ -193,15 +193,15 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       continue;
     }
     // %[flags][width][.precision]conversion
-    std::string spec = "%";
+    std::string piece = "%";
     size_t j = i + 1;
     while (j < f.size() && std::u16string_view(u"-+ #0").find(f[j]) != std::u16string_view::npos)
-      spec.push_back(static_cast<char>(f[j++]));
-    while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') spec.push_back(static_cast<char>(f[j++]));
+      piece.push_back(static_cast<char>(f[j++]));
+    while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
     if (j < f.size() && f[j] == u'.') {
-      spec.push_back('.');
+      piece.push_back('.');
       ++j;
-      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') spec.push_back(static_cast<char>(f[j++]));
+      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
     }
     while (j < f.size() && (f[j] == u'l' || f[j] == u'h')) ++j;  // C length modifiers mean nothing here
     if (j >= f.size()) in.Throw("printf format ends inside a conversion");
@@ -225,9 +225,9 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
           n = v.IsString() && Interpreter::ParseInteger(v.AsString(), parsed) ? parsed : 0;
         }
         if (conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') n = static_cast<unsigned int>(n);
-        spec += "ll";
-        spec.push_back(conv == 'i' ? 'd' : conv);
-        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        piece += "ll";
+        piece.push_back(conv == 'i' ? 'd' : conv);
+        std::snprintf(buf, sizeof buf, piece.c_str(), n);
         out += Utf8ToUtf16(buf);
         break;
       }
@@ -238,8 +238,8 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       case 'g':
       case 'G': {
         double d = v.IsNumber() ? v.AsNumber() : v.IsLength() ? v.AsFloat() : 0.0;
-        spec.push_back(conv);
-        std::snprintf(buf, sizeof buf, spec.c_str(), d);
+        piece.push_back(conv);
+        std::snprintf(buf, sizeof buf, piece.c_str(), d);
         out += Utf8ToUtf16(buf);
         break;
       }
@@ -252,7 +252,7 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       case 'v': {
         std::u16string s = in.ToString(v);
         // Width and precision apply to the text.
-        std::string flagsWidth = spec.substr(1);
+        std::string flagsWidth = piece.substr(1);
         size_t dot = flagsWidth.find('.');
         size_t precision = std::u16string::npos;
         if (dot != std::string::npos) {
