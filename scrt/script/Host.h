@@ -108,6 +108,9 @@ class Runtime {
   // namespaces see the built-ins; each has its own members.
   Value GlobalNamespace() const;
   Value NewNamespace(std::u16string_view name);
+  // The namespace of the built-ins, seen by every top-level namespace: what the
+  // host defines there (Element, Sciter, ...) every document sees.
+  Value BuiltinNamespace() const;
   void SetPixelsPerInch(double ppi);
 
   // Parses and runs a script; url names it in errors and is the base of its includes.

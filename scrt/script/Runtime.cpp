@@ -44,6 +44,8 @@ Runtime::~Runtime() = default;
 
 Value Runtime::GlobalNamespace() const { return Value::FromHeap(Type::Namespace, impl_->global.get()); }
 
+Value Runtime::BuiltinNamespace() const { return Value::FromHeap(Type::Namespace, impl_->builtins.get()); }
+
 Value Runtime::NewNamespace(std::u16string_view name) {
   Ref<ScopeObject> ns = impl_->NewScope(std::u16string(name), false, impl_->builtins.get());
   return Value::FromHeap(Type::Namespace, ns.get());

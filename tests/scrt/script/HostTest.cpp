@@ -87,9 +87,13 @@ TEST(Host, IncludesResolveAgainstTheIncludingFile) {
   Result broken = rt.Call(page, "Util.Broken", {});
   ASSERT_FALSE(broken.ok);
   EXPECT_EQ(broken.error.Text(), "this://app/controls/lu-util.js(3): Variable 'nope' is not declared");
-  // Each document namespace has its own members.
+  // Each document namespace has its own members; the built-in namespace is shared.
   EXPECT_TRUE(rt.Lookup("Util").IsUndefined());
   EXPECT_TRUE(rt.Lookup(page, "Util.Broken").IsFunction());
+  rt.Define(rt.BuiltinNamespace(), "Sciter.version", Value::Integer(4));
+  EXPECT_EQ(RunSnippet(rt, "Sciter.version"), "integer:4");
+  ASSERT_TRUE(rt.Evaluate("var v = Sciter.version;", "this://app/pages/v.js", page).ok);
+  EXPECT_EQ(rt.Lookup(page, "v").AsInteger(), 4);
 
   Result missing = rt.Evaluate(files["this://app/pages/bad.js"], "this://app/pages/bad.js");
   ASSERT_FALSE(missing.ok);
