@@ -185,6 +185,7 @@ class Value {
   double AsNumber() const { return type_ == Type::Integer ? u_.i : u_.f; }
   Unit LengthUnit() const { return unit_; }
   int32_t SymbolId() const { return u_.i; }
+  // The name of a symbol (without '#'); empty for any other value.
   std::u16string_view SymbolName() const;
   // The text of a string; an empty text for any other value.
   const std::u16string& AsString() const;
