@@ -91,7 +91,6 @@ Heap::~Heap() {
     c->heap_ = nullptr;
   }
   all.clear();
-  for (Container* c : deferred_) delete c;
 }
 
 void Heap::Track(Container* c) {

@@ -768,10 +768,15 @@ std::string Interpreter::Describe(const Value& v) const {
 }
 
 Value Interpreter::TypeOf(const Value& v) const {
-  static const char16_t* names[] = {u"undefined", u"null",   u"boolean", u"integer",   u"float",
-                                    u"length",    u"symbol", u"string",  u"array",     u"object",
-                                    u"function",  u"namespace", u"class", u"object", u"object"};
-  return Value::Symbol(names[static_cast<int>(v.type())]);
+  // Interned once: typeof is frequent in page code.
+  static const std::vector<int32_t> ids = [] {
+    std::vector<int32_t> r;
+    for (const char16_t* n : {u"undefined", u"null", u"boolean", u"integer", u"float", u"length", u"symbol", u"string",
+                              u"array", u"object", u"function", u"namespace", u"class", u"object", u"object"})
+      r.push_back(InternSymbol(n));
+    return r;
+  }();
+  return Value::SymbolById(ids[static_cast<size_t>(v.type())]);
 }
 
 bool Interpreter::LooseEquals(const Value& a, const Value& b) const {
