@@ -19,7 +19,7 @@ PRODUCT_PLACEHOLDER = "%PRODUCT%"
 NAME_SEPARATOR = " - "
 # The script language's string-builder literal: the raw text, evaluated for
 # braces, ended by the parenthesis that balances the opening one.
-STRING_LITERAL = "$(%s)"
+STRING_LITERAL = "String.$(%s)"
 # Territories whose full CLDR name is an administrative title ("... SAR China")
 # that reads badly in a menu; their short form is the usual name.
 SHORT_TERRITORIES = {"HK"}

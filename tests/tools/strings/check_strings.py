@@ -41,7 +41,7 @@ SPELT_APART = {"IDS_LANG_NORWEGIAN_BOKMAL": "Norwegian Bokmål",
                "IDS_LANG_IDS_LANG_FILIPINO": "Filipino",
                "IDS_LANG_SERBO_CROATIAN": "Serbo-Croatian"}
 LANGUAGE_ENTRY = re.compile(r'^  ([a-z]{2}_[A-Z]{2}): \{ lang: "([^"]*)", dir: "([^"]*)" \}$')
-STRING_ENTRY = re.compile(r"^  ([a-z]{2}_[A-Z]{2}): \$\((.*)\)$")
+STRING_ENTRY = re.compile(r"^  ([a-z]{2}_[A-Z]{2}): String\.\$\((.*)\)$")
 MAP_ENTRY = re.compile(r'^  "(IDS_[A-Z_]+)": (IDS_[A-Z_]+)$')
 LEGAL_NOTICE = re.compile(
     r'^[^<>]*<br>[^<>]*<a href="" #license-agreement-link tabindex="1">[^<>]+</a>'
