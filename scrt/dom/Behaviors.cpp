@@ -117,6 +117,18 @@ public:
 
   bool OnEvent(Element& e, Event& ev) override {
     if (IsDisabled(e)) return false;
+    // While the list is open its popup sees the keys first, as the element
+    // that has them; what it leaves unhandled the dropdown handles.
+    bool key = ev.type == events::KeyDown || ev.type == events::KeyUp;
+    if (key && ev.target == &e && e.HasState(State::Expanded)) {
+      if (Element* popup = Popup(e)) {
+        Event copy = ev;
+        copy.target = popup;
+        for (Element* p = popup; p && p != &e; p = p->Parent())
+          if (DispatchAt(*p, copy)) return true;
+        ev.keyCode = copy.keyCode;
+      }
+    }
     if (ev.type == events::KeyDown) return Key(e, ev);
     if (ev.type == events::MouseDown) {
       Element* option = ev.target ? ev.target->Closest("option") : nullptr;
@@ -136,6 +148,12 @@ private:
     for (const Element* p = &d; p; p = p->ParentInDocument())
       if (p == &e) return true;
     return false;
+  }
+
+  static Element* Popup(const Element& e) {
+    for (Element* c : e.ChildElements())
+      if (c->Tag() == "popup") return c;
+    return nullptr;
   }
 
   static std::vector<Element*> Options(const Element& e) { return const_cast<Element&>(e).SelectAll("option"); }

@@ -1,10 +1,13 @@
 #include "dom/Color.h"
 
+#include "dom/Declarations.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace scrt::dom {
 namespace {
@@ -73,6 +76,21 @@ std::optional<Color> ParseFunction(std::string_view args) {
   return Color{clamp(v[0]), clamp(v[1]), clamp(v[2]), clamp(v[3] * 255.0)};
 }
 
+// tint(colour, amount): towards white by a positive amount, towards black by
+// a negative one (the ripple colours of the prominent buttons).
+std::optional<Color> ParseTint(std::string_view args) {
+  std::vector<std::string> parts = SplitTopLevel(args, ',');
+  if (parts.size() != 2) return std::nullopt;
+  std::optional<Color> base = ParseColor(parts[0]);
+  char* end = nullptr;
+  double amount = std::strtod(parts[1].c_str(), &end);
+  if (!base || end == parts[1].c_str()) return std::nullopt;
+  amount = std::clamp(amount, -1.0, 1.0);
+  double target = amount > 0 ? 255.0 : 0.0, t = amount > 0 ? amount : -amount;
+  auto mix = [&](std::uint8_t c) { return static_cast<std::uint8_t>(c + (target - c) * t + 0.5); };
+  return Color{mix(base->r), mix(base->g), mix(base->b), base->a};
+}
+
 }  // namespace
 
 std::string Color::ToString() const {
@@ -92,6 +110,8 @@ std::optional<Color> ParseColor(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (lower == "transparent") return Color{0, 0, 0, 0};
+  if (lower.rfind("tint(", 0) == 0 && lower.back() == ')')
+    return ParseTint(std::string_view(lower).substr(5, lower.size() - 6));
   for (const char* fn : {"rgba(", "rgb("}) {
     std::string_view f(fn);
     if (lower.rfind(f, 0) == 0 && lower.back() == ')')

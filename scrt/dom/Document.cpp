@@ -162,7 +162,7 @@ void Document::LoadFrames(Element& element) {
 }
 
 Document* Document::LoadFrame(Element& frameElement, const std::string& frameUrl) {
-  if (frameElement.Tag() != "frame" || frameElement.OwnerDocument() != this) return nullptr;
+  if (closed || frameElement.Tag() != "frame" || frameElement.OwnerDocument() != this) return nullptr;
   CloseFrame(frameElement);
   std::optional<std::string> html = Fetch(frameUrl, ResourceKind::Document);
   if (!html) return nullptr;
@@ -174,13 +174,19 @@ Document* Document::LoadFrame(Element& frameElement, const std::string& frameUrl
   return child.get();
 }
 
+void Document::Close() {
+  if (closed) return;
+  closed = true;
+  if (ScriptBinding* binding = environment.Binding()) binding->DocumentClosing(*this);
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(*root, all);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) Unbind(**it);
+}
+
 void Document::CloseFrame(Element& frameElement) {
   std::shared_ptr<Document> child = frameElement.frameDocument;
   if (!child) return;
-  if (ScriptBinding* binding = child->environment.Binding()) binding->DocumentClosing(*child);
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(*child->root, all);
-  for (auto it = all.rbegin(); it != all.rend(); ++it) child->Unbind(**it);
+  child->Close();
   auto& kids = frameElement.children;
   for (auto it = kids.begin(); it != kids.end(); ++it) {
     if (it->get() == child->root.get()) {
@@ -230,6 +236,7 @@ void Document::Changed(Element& element) {
 }
 
 void Document::BindSubtree(Element& element) {
+  if (closed) return;
   std::vector<std::shared_ptr<Element>> all;
   CollectElements(element, all);
   for (const auto& e : all)

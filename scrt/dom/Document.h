@@ -51,6 +51,10 @@ public:
   // Closes the frame's document, if it has one.
   static void CloseFrame(Element& frame);
 
+  // Ends the document before its view goes: the frames close, every
+  // binding runs "detached" and the script binding hears of the closing.
+  void Close();
+
   // Adds a style sheet (as a <style> element would) and restyles.
   void AddStyleSheet(std::string_view text, const std::string& sheetUrl);
 
@@ -83,6 +87,7 @@ private:
   std::vector<Script> scripts;
   StyleCollection styles;
   bool building = false;
+  bool closed = false;
 };
 
 }  // namespace scrt::dom

@@ -282,7 +282,9 @@ const ComputedStyle& Element::Style() const {
 
 int Element::On(std::string type, std::string selector, EventHandler handler) {
   int id = nextHandlerId++;
-  handlers.push_back({id, std::move(type), std::move(selector), std::move(handler)});
+  std::optional<Selector> compiled;
+  if (!selector.empty()) compiled = Selector::Parse(selector);
+  handlers.push_back({id, std::move(type), compiled, selector.empty() || compiled, std::move(handler)});
   return id;
 }
 

@@ -7,6 +7,7 @@
 #include "dom/Declarations.h"
 #include "dom/Event.h"
 #include "dom/Node.h"
+#include "dom/Selector.h"
 #include "dom/Value.h"
 
 #include <cstdint>
@@ -150,7 +151,8 @@ private:
   struct Handler {
     int id;
     std::string type;
-    std::string selector;
+    std::optional<Selector> selector;  // none: the element's own handler
+    bool valid;                         // false for a selector that does not parse
     EventHandler function;
   };
 

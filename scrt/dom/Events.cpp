@@ -35,16 +35,14 @@ bool DispatchAt(Element& element, Event& event) {
   // A copy: a handler may declare or remove handlers.
   std::vector<Element::Handler> handlers = element.handlers;
   for (const auto& h : handlers) {
-    if (h.type != event.type) continue;
-    if (h.selector.empty()) {
+    if (h.type != event.type || !h.valid) continue;
+    if (!h.selector) {
       if (h.function(element, event)) return true;
       continue;
     }
     if (!event.target || event.target->OwnerDocument() != doc) continue;
-    auto selector = Selector::Parse(h.selector);
-    if (!selector) continue;
     for (Element* e = event.target; e && e != &element; e = e->ParentInDocument()) {
-      if (selector->Matches(*e)) {
+      if (h.selector->Matches(*e)) {
         if (h.function(*e, event)) return true;
         break;
       }

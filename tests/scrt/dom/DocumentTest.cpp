@@ -123,6 +123,24 @@ TEST_F(DocumentTest, DetachingOrReloadingAFrameClosesItsDocument) {
   EXPECT_TRUE(fresh->Children().empty());
 }
 
+TEST_F(DocumentTest, ClosingTheMainDocumentClosesItsFramesAndUnbindsOnce) {
+  view.source.files["this://app/pages/common/background.htm"] =
+      R"(<style>lu-page { prototype: PageClass; }</style><lu-page #content/>)";
+  main = Document::Load(view.env, "this://app/main.htm");
+  view.binding.log.clear();
+  main->Close();
+  main->Close();
+  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"closing this://app/main.htm",
+                                                        "closing this://app/pages/common/background.htm",
+                                                        "detach PageClass #content", "closing this://app/pages/install/welcome.htm"}));
+  // A closed document binds nothing new and loads no frames.
+  view.binding.log.clear();
+  auto page = Element::Create("lu-page");
+  main->SelectFirst("body")->Append(page);
+  EXPECT_EQ(main->LoadFrame(*main->SelectFirst("#front"), "this://app/pages/common/background.htm"), nullptr);
+  EXPECT_TRUE(view.binding.log.empty());
+}
+
 TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
   EXPECT_EQ(Document::Load(view.env, "this://app/nothing.htm"), nullptr);
   view.source.files["this://app/broken.htm"] =

@@ -18,6 +18,7 @@ protected:
         lu-checkbox { behavior: check; }
         lu-dropdown { behavior: dropdown-select; prototype: DropdownControl; }
         lu-progress { behavior: progress; }
+        lu-dropdown > popup { prototype: DropdownList; }
       </style></head><body>
         <lu-page #content>
           <group #buttons><lu-button #install-button><span #label>Install</span></lu-button>
@@ -149,6 +150,30 @@ TEST_F(EventTest, DropdownMovesWithArrowsAndTheClassSeesKeysFirst) {
   dropdown.SetValue(7);
   EXPECT_EQ(dropdown.GetValue(), Value());
   EXPECT_EQ(changes.size(), 4u);
+}
+
+TEST_F(EventTest, AnOpenDropdownHandsItsKeysToThePopupFirst) {
+  Element& dropdown = Get("#language-dropdown");
+  Element& popup = *dropdown.SelectFirst("popup");
+  std::vector<std::string> seen;
+  // The list's class takes Enter (choosing and closing) and leaves the rest.
+  view.binding.onEvent = [&](Element& self, Event& ev) {
+    if (&self != &popup || ev.type != events::KeyDown) return false;
+    seen.push_back(std::to_string(ev.keyCode));
+    if (ev.keyCode != keys::Enter) return false;
+    dropdown.SetState(State::Expanded, false);
+    return true;
+  };
+  input.SetFocus(&dropdown);
+  input.KeyDown(keys::Down);  // closed: the popup sees nothing
+  EXPECT_TRUE(seen.empty());
+  input.KeyDown(keys::Enter);  // opens
+  EXPECT_TRUE(dropdown.HasState(State::Expanded));
+  EXPECT_TRUE(input.KeyDown(keys::Up));  // the popup leaves it, the dropdown moves
+  EXPECT_EQ(dropdown.GetValue(), Value(1));
+  EXPECT_TRUE(input.KeyDown(keys::Enter));
+  EXPECT_FALSE(dropdown.HasState(State::Expanded));
+  EXPECT_EQ(seen, (std::vector<std::string>{"38", "13"}));
 }
 
 TEST_F(EventTest, ProgressHoldsAnIntegerUpToItsMaximum) {
