@@ -3,6 +3,8 @@
 // "margin-top", "border-left-width" and their kin.
 #pragma once
 
+#include "dom/Strings.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +36,5 @@ private:
   void SetLonghand(std::string name, std::string value, bool important);
   std::vector<Declaration> items;
 };
-
-// The value's top-level parts, split at white space outside brackets and quotes.
-std::vector<std::string> SplitValue(std::string_view value);
-// Splits at a separator outside brackets and quotes, trimming each part.
-std::vector<std::string> SplitTopLevel(std::string_view text, char separator);
-std::string Trim(std::string_view text);
-std::string ToLower(std::string_view text);
 
 }  // namespace scrt::dom

@@ -78,7 +78,6 @@ std::shared_ptr<Document> Document::Load(Environment& environment, const std::st
 std::shared_ptr<Document> Document::FromHtml(Environment& environment, const std::string& url, std::string_view html) {
   auto doc = std::make_shared<Document>(environment, url);
   doc->Build(html);
-  if (ScriptBinding* binding = environment.Binding()) binding->DocumentLoaded(*doc);
   return doc;
 }
 
@@ -101,8 +100,11 @@ void Document::Build(std::string_view html) {
   CollectResources(*root);
   environment.InvalidateStyles();
   building = false;
+  ScriptBinding* binding = environment.Binding();
+  if (binding) binding->DocumentParsed(*this);
   BindSubtree(*root);
   LoadFrames(*root);
+  if (binding && !closed) binding->DocumentReady(*this);
 }
 
 void Document::Expand(Element& element, int depth) {
@@ -170,7 +172,6 @@ Document* Document::LoadFrame(Element& frameElement, const std::string& frameUrl
   child->frame = &frameElement;
   frameElement.frameDocument = child;
   child->Build(*html);
-  if (ScriptBinding* binding = environment.Binding()) binding->DocumentLoaded(*child);
   return child.get();
 }
 

@@ -1,6 +1,9 @@
 // A document: one element tree with its style sheets and scripts, loaded
 // synchronously through the data source together with everything it
 // references (linked and imported sheets, script files, includes, frames).
+// Loading goes: parse and expand includes, read the sheets and scripts, let
+// the binding run the scripts, bind behaviours and script classes, load the
+// frames, report the document ready.
 // A frame element owns the document loaded into it; the frame's document
 // root is the frame's child, so styles inherit into the frame while
 // selection and style rules stay inside their own document.

@@ -31,9 +31,12 @@ public:
 class ScriptBinding {
 public:
   virtual ~ScriptBinding() = default;
-  // The document is parsed, styled and bound; its scripts (Document::Scripts)
-  // are to run now in a namespace of the document's own.
-  virtual void DocumentLoaded(Document& document) = 0;
+  // The document is parsed with its sheets; its scripts (Document::Scripts)
+  // are to run now, in a namespace of the document's own, before any of its
+  // elements binds to a script class.
+  virtual void DocumentParsed(Document& document) = 0;
+  // Every element of the document is bound and its frames are loaded.
+  virtual void DocumentReady(Document& document) = 0;
   // The document is about to be destroyed (its frame was detached or replaced).
   virtual void DocumentClosing(Document& document) = 0;
   // A style sheet bound a script class to the element (`prototype`), or took

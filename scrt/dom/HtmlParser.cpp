@@ -1,6 +1,6 @@
 #include "dom/HtmlParser.h"
 
-#include "dom/Declarations.h"
+#include "dom/Strings.h"
 #include "dom/Entities.h"
 
 #include <cctype>
@@ -239,7 +239,7 @@ bool IsRawTextElement(std::string_view tag) { return OneOf(tag, {"script", "styl
 
 std::shared_ptr<Element> ParseDocument(std::string_view html) {
   auto container = Element::Create("#document");
-  Parser(html).Run(*container);
+  Parser(WithoutByteOrderMark(html)).Run(*container);
   std::shared_ptr<Element> root;
   for (const auto& n : container->Children()) {
     if (n->IsElement() && static_cast<Element*>(n.get())->Tag() == "html") {
@@ -258,7 +258,7 @@ std::shared_ptr<Element> ParseDocument(std::string_view html) {
 
 std::vector<std::shared_ptr<Node>> ParseFragment(std::string_view html) {
   auto container = Element::Create("#fragment");
-  Parser(html).Run(*container);
+  Parser(WithoutByteOrderMark(html)).Run(*container);
   std::vector<std::shared_ptr<Node>> nodes = container->Children();
   for (const auto& n : nodes) n->Detach();
   return nodes;

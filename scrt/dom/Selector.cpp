@@ -111,8 +111,13 @@ private:
         specificity += 100;
       } else if (c == ':') {
         ++pos;
-        if (Peek() == ':') return false;  // pseudo-elements are not drawn here
-        if (!ParsePseudo(part)) return false;
+        if (Peek() == ':') {  // pseudo-elements are not drawn here
+          ++pos;
+          if (Name().empty()) return false;
+          part.pseudos.emplace_back(Selector::Pseudo::Never);
+        } else if (!ParsePseudo(part)) {
+          return false;
+        }
         specificity += 100;
       } else {
         break;
@@ -167,7 +172,8 @@ private:
     static const std::pair<const char*, P::Kind> simple[] = {
         {"root", P::Root},           {"scope", P::Scope}, {"first-child", P::FirstChild},
         {"last-child", P::LastChild}, {"only-child", P::OnlyChild}, {"empty", P::Empty},
-        {"rtl", P::Rtl},             {"ltr", P::Ltr}};
+        {"rtl", P::Rtl},             {"ltr", P::Ltr},     {"link", P::Link},
+        {"visited", P::Never}};
     for (const auto& [n, kind] : simple) {
       if (name == n) {
         part.pseudos.emplace_back(kind);
@@ -182,7 +188,18 @@ private:
       part.pseudos.push_back(std::move(p));
       return true;
     }
-    return false;
+    if (name.empty()) return false;
+    if (Peek() == '(') {  // an unknown functional pseudo-class: skip its argument
+      int depth = 0;
+      do {
+        if (Peek() == '(') ++depth;
+        if (Peek() == ')') --depth;
+        ++pos;
+      } while (depth > 0 && pos < s.size());
+      if (depth > 0) return false;
+    }
+    part.pseudos.emplace_back(P::Never);
+    return true;
   }
 
   std::string_view s;
@@ -248,6 +265,8 @@ bool MatchCompound(const Selector::Compound& part, const Element& e, const Match
       case P::Empty: ok = e.Children().empty(); break;
       case P::Rtl: ok = IsRightToLeft(e); break;
       case P::Ltr: ok = !IsRightToLeft(e); break;
+      case P::Link: ok = e.Tag() == "a" && e.HasAttribute("href"); break;
+      case P::Never: ok = false; break;
       case P::Not:
         for (const auto& inner : p.inner)
           if (MatchComplex(inner, inner.parts.size() - 1, e, scope)) ok = false;

@@ -23,8 +23,9 @@ struct MatchScope {
 
 class Selector {
 public:
-  // Parses a comma-separated list; nothing for a selector that is malformed
-  // or uses a pseudo-class this engine does not know.
+  // Parses a comma-separated list; nothing for a malformed selector. A
+  // pseudo-class or pseudo-element this engine does not know parses but
+  // never matches, so the other selectors of its list still apply.
   static std::optional<Selector> Parse(std::string_view text);
 
   bool Matches(const Element& element, const MatchScope& scope = {}) const;
@@ -38,7 +39,7 @@ public:
   };
   struct Complex;
   struct Pseudo {
-    enum Kind { State, NotState, Root, Scope, FirstChild, LastChild, OnlyChild, Empty, Rtl, Ltr, Not };
+    enum Kind { State, NotState, Root, Scope, FirstChild, LastChild, OnlyChild, Empty, Rtl, Ltr, Link, Not, Never };
     explicit Pseudo(Kind kind, std::uint32_t state = 0) : kind(kind), state(state) {}
     Kind kind;
     std::uint32_t state = 0;

@@ -191,7 +191,7 @@ private:
     if (!text) return;
     ++c.importDepth;
     SheetParser inner(c, absolute, media, importer);
-    inner.Rules(StripComments(*text), target, conditions);
+    inner.Rules(StripComments(WithoutByteOrderMark(*text)), target, conditions);
     --c.importDepth;
   }
 
@@ -319,7 +319,7 @@ void StyleCollection::AddSheet(std::string_view text, const std::string& url, co
                                const Importer& importer) {
   indexed = false;
   setIndexes.clear();
-  SheetParser(*this, url, media, importer).Rules(StripComments(text), rules, {});
+  SheetParser(*this, url, media, importer).Rules(StripComments(WithoutByteOrderMark(text)), rules, {});
 }
 
 const std::vector<StyleRule>* StyleCollection::Set(std::string_view name) const {

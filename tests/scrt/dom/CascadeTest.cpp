@@ -185,10 +185,11 @@ TEST_F(CascadeTest, PrototypeAspectAndBehaviorBindOncePerBinding) {
           <body><lu-button #b1 .prominent/><lu-button #b2/></body></html>)");
   auto& log = view.binding.log;
   EXPECT_EQ(log, (std::vector<std::string>{
+                     "scripts this://app/pages/install/welcome.htm",
                      "attach ButtonControl this://app/controls/lu-button.js #b1",
                      "aspect RippleEffect this://app/controls/lu-button.js #b1",
                      "attach ButtonControl this://app/controls/lu-button.js #b2",
-                     "loaded this://app/pages/install/welcome.htm",
+                     "ready this://app/pages/install/welcome.htm",
                  }));
   Element& b1 = *doc->SelectFirst("#b1");
   Element& b2 = *doc->SelectFirst("#b2");

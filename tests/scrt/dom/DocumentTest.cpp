@@ -22,7 +22,7 @@ protected:
         </lu-page-frame>
         <include src="parts/footer.htm"/>
       </body></html>)";
-    f["this://app/main.css"] = R"(lu-page { padding: 20px; }  #content { color: #FFF; } frame { z-index: 0; })";
+    f["this://app/main.css"] = "\xEF\xBB\xBF" R"(lu-page { padding: 20px; }  #content { color: #FFF; } frame { z-index: 0; })";
     f["this://app/parts/footer.htm"] = R"(<div #footer><img src="logo.bmp"><include src="more.htm"/></div>)";
     f["this://app/parts/more.htm"] = R"(<span #more/>)";
     f["this://app/pages/install/welcome.htm"] = R"(<html><head>
@@ -78,10 +78,12 @@ TEST_F(DocumentTest, LoadsTwoFramesWithTreesStylesAndScriptsOfTheirOwn) {
   EXPECT_EQ(welcome->Scripts()[0].url, "this://app/pages/install/welcome.js");
   EXPECT_EQ(background->Scripts()[0].text, "function onPageLoaded(krnl) {}");
 
-  // The frames' documents were ready before the main one.
-  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"loaded this://app/pages/install/welcome.htm",
-                                                        "loaded this://app/pages/common/background.htm",
-                                                        "loaded this://app/main.htm"}));
+  // The main document's scripts run first; it is ready when its frames are.
+  EXPECT_EQ(view.binding.log, (std::vector<std::string>{
+                                  "scripts this://app/main.htm", "scripts this://app/pages/install/welcome.htm",
+                                  "ready this://app/pages/install/welcome.htm",
+                                  "scripts this://app/pages/common/background.htm",
+                                  "ready this://app/pages/common/background.htm", "ready this://app/main.htm"}));
 }
 
 TEST_F(DocumentTest, IncludesAreReplacedByTheirContent) {
@@ -104,7 +106,8 @@ TEST_F(DocumentTest, DetachingOrReloadingAFrameClosesItsDocument) {
   EXPECT_EQ(back->FrameDocument(), page);
   EXPECT_EQ(back->ChildElements().size(), 1u);
   EXPECT_EQ(view.binding.log, (std::vector<std::string>{"closing this://app/pages/common/background.htm",
-                                                        "loaded this://app/pages/install/welcome.htm"}));
+                                                        "scripts this://app/pages/install/welcome.htm",
+                                                        "ready this://app/pages/install/welcome.htm"}));
   view.binding.log.clear();
 
   std::shared_ptr<Node> detached = back->Detach();

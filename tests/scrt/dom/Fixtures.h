@@ -29,7 +29,8 @@ public:
   // Called for events at elements with a script class, before the behaviour.
   std::function<bool(Element&, Event&)> onEvent;
 
-  void DocumentLoaded(Document& d) override { log.push_back("loaded " + d.Url()); }
+  void DocumentParsed(Document& d) override { log.push_back("scripts " + d.Url()); }
+  void DocumentReady(Document& d) override { log.push_back("ready " + d.Url()); }
   void DocumentClosing(Document& d) override { log.push_back("closing " + d.Url()); }
   void AttachClass(Element& e, const ClassRef& c) override {
     log.push_back("attach " + c.name + " " + c.url + " #" + e.Id());

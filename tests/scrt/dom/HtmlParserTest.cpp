@@ -61,6 +61,7 @@ TEST(HtmlParserTest, DocumentGetsOneHtmlRoot) {
   auto bare = ParseDocument("<body><p>x</p></body>");
   EXPECT_EQ(bare->OuterHtml(), "<html><body><p>x</p></body></html>");
   EXPECT_EQ(ParseDocument("")->OuterHtml(), "<html></html>");
+  EXPECT_EQ(ParseDocument("\xEF\xBB\xBF<p>x</p>")->OuterHtml(), "<html><p>x</p></html>");
 }
 
 TEST(HtmlParserTest, TextAndInnerHtmlOfElements) {

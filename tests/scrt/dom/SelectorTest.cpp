@@ -88,10 +88,16 @@ TEST_F(SelectorTest, MatchesByTable) {
 }
 
 TEST_F(SelectorTest, MalformedOrUnknownSelectorsMatchNothing) {
-  for (const char* bad : {"", "#", ".", "[x", "a >", ":no-such-state", "::before", "a)", "lu-button:not(.x"}) {
+  for (const char* bad : {"", "#", ".", "[x", "a >", "a)", "lu-button:not(.x", "::", ":nth-child(2"}) {
     EXPECT_FALSE(Selector::Parse(bad).has_value()) << bad;
     EXPECT_TRUE(root->SelectAll(bad).empty()) << bad;
   }
+  // Unknown pseudo-classes and pseudo-elements spoil only their own selector.
+  for (const char* unknown : {":no-such-state", "lu-button::before", "lu-title:nth-child(2n+1)", "a:visited"}) {
+    EXPECT_TRUE(Selector::Parse(unknown).has_value()) << unknown;
+    EXPECT_TRUE(root->SelectAll(unknown).empty()) << unknown;
+  }
+  EXPECT_EQ(Ids(root->SelectAll("lu-title::marker, #t1, lu-title:popup")), "t1");
 }
 
 TEST_F(SelectorTest, SelectionStartsAtItsElement) {
