@@ -20,6 +20,8 @@ public:
   virtual void Attached(Element&) {}
   virtual void Detached(Element&) {}
   virtual bool OnEvent(Element& element, Event& event) = 0;
+  // Whether the element takes the input focus (controls the user operates).
+  virtual bool Focusable() const { return true; }
   // The element's value, when the behaviour defines one.
   virtual std::optional<Value> GetValue(const Element&) const { return std::nullopt; }
   // Whether the behaviour took the value.

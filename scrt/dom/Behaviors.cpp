@@ -198,6 +198,7 @@ class Progress : public Behavior {
 public:
   void Attached(Element& e) override { value = Clamp(e, ToInt(e.GetAttribute("value")).value_or(0)); }
   bool OnEvent(Element&, Event&) override { return false; }
+  bool Focusable() const override { return false; }
   std::optional<Value> GetValue(const Element&) const override { return Value(value); }
   bool SetValue(Element& e, const Value& v) override {
     if (std::optional<int> n = ToInt(v)) value = Clamp(e, *n);

@@ -170,7 +170,8 @@ void Element::Insert(std::shared_ptr<Node> node, std::size_t index) {
       index = std::min(index, children.size());
       children.insert(children.begin() + index, node);
       node->parent = this;
-      doc->Env().InvalidateStyles();
+      // Rules may bind the element differently in its new place.
+      if (node->IsElement()) doc->Changed(static_cast<Element&>(*node));
       return;
     }
     node->Detach();
@@ -185,7 +186,9 @@ void Element::Insert(std::shared_ptr<Node> node, std::size_t index) {
 }
 
 void Element::Clear() {
-  while (!children.empty()) children.back()->Detach();
+  Document::CloseFrame(*this);
+  std::vector<std::shared_ptr<Node>> old = children;
+  for (auto it = old.rbegin(); it != old.rend(); ++it) (*it)->Detach();
 }
 
 std::string Element::Text() const {

@@ -36,10 +36,18 @@ inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 }  // namespace keys
 
+// Keys held while a key or mouse event happened.
+namespace modifiers {
+inline constexpr int Shift = 1;
+inline constexpr int Control = 2;
+inline constexpr int Alt = 4;
+}  // namespace modifiers
+
 struct Event {
   std::string type;
   Element* target = nullptr;
   int keyCode = 0;
+  int modifiers = 0;
   // Mouse position in the view's client coordinates.
   int x = 0;
   int y = 0;

@@ -20,9 +20,16 @@ public:
   // element that took the press, even when the mouse has left it.
   bool MouseDown(int x = 0, int y = 0);
   bool MouseUp(int x = 0, int y = 0);
-  // Keys go to the focused element.
-  bool KeyDown(int keyCode);
-  bool KeyUp(int keyCode);
+  // Keys go to the focused element. A Tab that no handler takes moves the
+  // focus along the tab order of the focused element's document (backwards
+  // with Shift).
+  bool KeyDown(int keyCode, int modifiers = 0);
+  bool KeyUp(int keyCode, int modifiers = 0);
+  // The next element in the tab order after the focused one: elements with a
+  // positive "tabindex" in its order, then those with "tabindex" 0 or a
+  // behaviour in document order; "tabindex" -1, disabled and hidden elements
+  // take no part. Answers whether the focus moved.
+  bool MoveFocus(bool forward);
   // Moves the focus, with "blur" and "focus" events; keyboard focus also
   // sets the tab-focus state.
   void SetFocus(Element* element, bool byKeyboard = false);
@@ -33,7 +40,7 @@ public:
   bool Click(Element& element);
 
 private:
-  bool Send(Element* target, const char* type, int keyCode, int x, int y);
+  bool Send(Element* target, const char* type, int keyCode, int modifiers, int x, int y);
 
   std::vector<std::weak_ptr<Element>> hover;  // innermost first
   std::weak_ptr<Element> pressed;

@@ -29,7 +29,9 @@ public:
   // above it. A frame's page has its own document, a detached node none.
   Document* OwnerDocument() const;
 
-  // Takes the node out of its parent; the caller receives the ownership.
+  // Takes the node out of its parent; the caller receives the ownership. A
+  // document's root leaves its frame only when the frame closes: detaching
+  // it gives nothing.
   std::shared_ptr<Node> Detach();
 
 protected:

@@ -150,7 +150,9 @@ private:
         t.value = std::string(s.substr(pos + 1, end - pos - 1));
         pos = end + 1;
       } else {
-        t.value = Name();
+        std::size_t start = pos;
+        while (pos < s.size() && s[pos] != ']' && !std::isspace(static_cast<unsigned char>(s[pos]))) ++pos;
+        t.value = std::string(s.substr(start, pos - start));
       }
       SkipSpace();
     }

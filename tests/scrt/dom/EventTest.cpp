@@ -192,6 +192,36 @@ TEST_F(EventTest, ProgressHoldsAnIntegerUpToItsMaximum) {
   EXPECT_EQ(page.GetValue(), Value(std::string("Back")));
 }
 
+TEST_F(EventTest, TabMovesTheFocusAlongTheTabOrder) {
+  view.source.files["this://app/tabs.htm"] = R"(<style>lu-button { behavior: button; } lu-progress { behavior: progress; }</style>
+      <lu-button #a tabindex="2"/><lu-button #b tabindex="1"/><lu-button #c/><lu-button #d tabindex="-1"/>
+      <lu-button #e disabled/><lu-button #f style="visibility: hidden"/><div style="display: none"><lu-button #h/></div>
+      <lu-progress #p/><a href="" #g>link</a><span #s>text</span>)";
+  auto tabs = Document::Load(view.env, "this://app/tabs.htm");
+  input.SetFocus(tabs->SelectFirst("#b"));
+  std::string order;
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_TRUE(input.KeyDown(keys::Tab));
+    order += input.Focused()->Id();
+  }
+  EXPECT_EQ(order, "acgba");
+  EXPECT_TRUE(input.Focused()->HasState(State::TabFocus));
+  input.KeyDown(keys::Tab, modifiers::Shift);
+  input.KeyDown(keys::Tab, modifiers::Shift);
+  EXPECT_EQ(input.Focused()->Id(), "g");
+  // A handler that takes Tab keeps the focus where it is.
+  tabs->Root().On("keydown", "", [](Element&, Event& ev) { return ev.keyCode == keys::Tab; });
+  input.KeyDown(keys::Tab);
+  EXPECT_EQ(input.Focused()->Id(), "g");
+  // Pressing the mouse focuses the nearest control above the target.
+  input.MouseMove(tabs->SelectFirst("#s"));
+  input.MouseDown();
+  EXPECT_EQ(input.Focused()->Id(), "g");
+  input.Click(*tabs->SelectFirst("#d"));
+  EXPECT_EQ(input.Focused()->Id(), "d");
+  EXPECT_FALSE(input.Focused()->HasState(State::TabFocus));
+}
+
 TEST_F(EventTest, MouseEnterAndLeaveFollowTheHoverChain) {
   Element& label = Get("#label");
   Element& other = Get("#default-browser-checkbox");
