@@ -4,6 +4,10 @@
 
 namespace scrt::dom {
 
+Animations::~Animations() {
+  for (const auto& [id, r] : running) timers.Cancel(r.timer);
+}
+
 Animations::AnimationId Animations::Start(const std::shared_ptr<Element>& element, std::int64_t durationMs, Step step,
                                           End end) {
   AnimationId id = nextId++;

@@ -23,6 +23,11 @@ public:
 
   // frameMs is the pause between two steps.
   explicit Animations(TimerQueue& timers, std::int64_t frameMs = 16) : timers(timers), frameMs(frameMs) {}
+  // Running animations end without their end functions: nothing is left to
+  // complete once the view is gone.
+  ~Animations();
+  Animations(const Animations&) = delete;
+  Animations& operator=(const Animations&) = delete;
 
   // The animation belongs to the element: it stops (and ends) when the
   // element is gone.

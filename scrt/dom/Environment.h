@@ -54,6 +54,8 @@ class Environment {
 public:
   Environment(TimerQueue& timers, DataSource* source = nullptr, ScriptBinding* binding = nullptr)
       : timers(timers), animations(timers), source(source), binding(binding) {}
+  Environment(const Environment&) = delete;
+  Environment& operator=(const Environment&) = delete;
 
   DataSource* Source() const { return source; }
   ScriptBinding* Binding() const { return binding; }

@@ -82,6 +82,21 @@ TEST_F(AnimationTest, AnAnimationEndsWithItsElementAndTheEndMayStartAnother) {
   EXPECT_EQ(seen, 1.0);
 }
 
+TEST(AnimationsTest, GoingAwayCancelsTheTimersOfRunningAnimations) {
+  VirtualClock clock;
+  TimerQueue timers(clock);
+  auto element = Element::Create("lu-product-logo");
+  int ends = 0;
+  {
+    Animations animations(timers);
+    animations.Start(element, 2000, [](double) { return true; }, [&] { ++ends; });
+    EXPECT_TRUE(timers.NextDue().has_value());
+  }
+  EXPECT_FALSE(timers.NextDue().has_value());
+  AdvanceVirtualTime(clock, timers, 3000);
+  EXPECT_EQ(ends, 0);
+}
+
 TEST(TimerQueueTest, RunsDueTimersInOrderAndLetsNewOnesWait) {
   VirtualClock clock;
   TimerQueue timers(clock);
