@@ -35,21 +35,25 @@ std::string MainSheet() {
     css += std::string("@media brand == \"") + b[0] + "\" { @const lu-primary-text-color: " + b[1] +
            "; @const lu-company-logo-width: " + b[2] + "; @const lu-button-border-radius: 3px; }\n";
   }
-  css += "@mixin lu-font-arial-10pt { font-family: Arial; font-size: 13.3334px; font-weight: 400; line-height: 100%; "
-         "color: @lu-primary-text-color; }\n";
-  const char* controls[] = {"lu-button", "lu-checkbox", "lu-dropdown", "lu-title", "lu-link", "lu-progress",
-                            "lu-feature-card", "lu-company-logo"};
+  css +=
+      "@mixin lu-font-arial-10pt { font-family: Arial; font-size: 13.3334px; font-weight: 400; line-height: 100%; "
+      "color: @lu-primary-text-color; }\n";
+  const char* controls[] = {"lu-button", "lu-checkbox", "lu-dropdown",     "lu-title",
+                            "lu-link",   "lu-progress", "lu-feature-card", "lu-company-logo"};
   for (const char* c : controls) {
     std::string n = c;
     css += "@set " + n + " {\n  :root { prototype: Control url(controls/" + n + ".js); @lu-font-arial-10pt; }\n" +
            "  :root:hover { border-color: #0078D7; }\n  :root:active { background-color: #CCE4F7; }\n" +
            "  :root:disabled { color: GrayText; }\n  :root.prominent { aspect: \"Ripple\" url(controls/" + n +
-           ".js); }\n  :root > caption { white-space: nowrap; }\n  :root:checked > checkmark { visibility: visible; }\n}\n" +
+           ".js); }\n  :root > caption { white-space: nowrap; }\n  :root:checked > checkmark { visibility: visible; "
+           "}\n}\n" +
            n + " { style-set: " + n + "; display: block; }\n" + n + ".inline { style-set: " + n +
            "; display: inline-block; }\n";
   }
   const char* pictures[] = {"be-secure", "browse-fast", "stay-private"};
-  const char* scales[][3] = {{"96dpi", "120dpi", "125"}, {"120dpi", "144dpi", "150"}, {"144dpi", "168dpi", "175"},
+  const char* scales[][3] = {{"96dpi", "120dpi", "125"},
+                             {"120dpi", "144dpi", "150"},
+                             {"144dpi", "168dpi", "175"},
                              {"168dpi", "192dpi", "200"}};
   for (auto& s : scales) {
     css += std::string("@media (resolution > ") + s[0] + ") and (resolution <= " + s[1] + ") {\n";

@@ -11,8 +11,8 @@ Animations::~Animations() {
 Animations::AnimationId Animations::Start(const std::shared_ptr<Element>& element, std::int64_t durationMs, Step step,
                                           End end) {
   AnimationId id = nextId++;
-  Running r{element, timers.GetClock().NowMs(), std::max<std::int64_t>(durationMs, 0), std::move(step),
-            std::move(end), 0};
+  Running r{element, timers.GetClock().NowMs(), std::max<std::int64_t>(durationMs, 0), std::move(step), std::move(end),
+            0};
   r.timer = timers.Schedule(frameMs, [this, id] { Tick(id); });
   running.emplace(id, std::move(r));
   return id;

@@ -160,8 +160,7 @@ private:
 
   bool Key(Element& e, Event& ev) {
     std::vector<Element*> options = Options(e);
-    auto current = std::find_if(options.begin(), options.end(),
-                                [](Element* o) { return o->HasState(State::Current); });
+    auto current = std::find_if(options.begin(), options.end(), [](Element* o) { return o->HasState(State::Current); });
     int index = current == options.end() ? -1 : static_cast<int>(current - options.begin());
     switch (ev.keyCode) {
       case keys::Up:
@@ -171,9 +170,7 @@ private:
         if (index + 1 < static_cast<int>(options.size())) UserChoose(e, options[index + 1]);
         return true;
       case keys::Enter:
-      case keys::Space:
-        e.SetState(State::Expanded, !e.HasState(State::Expanded));
-        return true;
+      case keys::Space: e.SetState(State::Expanded, !e.HasState(State::Expanded)); return true;
       case keys::Escape:
         if (!e.HasState(State::Expanded)) return false;
         e.SetState(State::Expanded, false);

@@ -19,13 +19,13 @@ struct Named {
 
 // Names compared without case; "GrayText" is the system colour of disabled text.
 constexpr Named kNames[] = {
-    {"black", 0x000000},     {"white", 0xFFFFFF},      {"red", 0xFF0000},         {"green", 0x008000},
-    {"blue", 0x0000FF},      {"yellow", 0xFFFF00},     {"gray", 0x808080},        {"grey", 0x808080},
-    {"silver", 0xC0C0C0},    {"lime", 0x00FF00},       {"navy", 0x000080},        {"orange", 0xFFA500},
-    {"purple", 0x800080},    {"maroon", 0x800000},     {"teal", 0x008080},        {"aqua", 0x00FFFF},
-    {"fuchsia", 0xFF00FF},   {"olive", 0x808000},      {"greenyellow", 0xADFF2F}, {"dodgerblue", 0x1E90FF},
-    {"lightgray", 0xD3D3D3}, {"darkgray", 0xA9A9A9},   {"whitesmoke", 0xF5F5F5},  {"gainsboro", 0xDCDCDC},
-    {"graytext", 0x6D6D6D},  {"highlight", 0x0078D7},  {"window", 0xFFFFFF},      {"windowtext", 0x000000},
+    {"black", 0x000000},     {"white", 0xFFFFFF},     {"red", 0xFF0000},         {"green", 0x008000},
+    {"blue", 0x0000FF},      {"yellow", 0xFFFF00},    {"gray", 0x808080},        {"grey", 0x808080},
+    {"silver", 0xC0C0C0},    {"lime", 0x00FF00},      {"navy", 0x000080},        {"orange", 0xFFA500},
+    {"purple", 0x800080},    {"maroon", 0x800000},    {"teal", 0x008080},        {"aqua", 0x00FFFF},
+    {"fuchsia", 0xFF00FF},   {"olive", 0x808000},     {"greenyellow", 0xADFF2F}, {"dodgerblue", 0x1E90FF},
+    {"lightgray", 0xD3D3D3}, {"darkgray", 0xA9A9A9},  {"whitesmoke", 0xF5F5F5},  {"gainsboro", 0xDCDCDC},
+    {"graytext", 0x6D6D6D},  {"highlight", 0x0078D7}, {"window", 0xFFFFFF},      {"windowtext", 0x000000},
 };
 
 int Hex(char c) {

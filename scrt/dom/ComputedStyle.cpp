@@ -25,9 +25,7 @@ std::string ComputedStyle::Visibility() const {
   return v.empty() ? "visible" : v;
 }
 
-std::optional<Color> ComputedStyle::GetColor(std::string_view property) const {
-  return ParseColor(Get(property));
-}
+std::optional<Color> ComputedStyle::GetColor(std::string_view property) const { return ParseColor(Get(property)); }
 
 std::optional<double> ComputedStyle::GetPx(std::string_view property) const {
   std::string v = Get(property);
@@ -46,10 +44,11 @@ std::optional<double> ComputedStyle::GetPx(std::string_view property) const {
 
 bool IsInheritedProperty(std::string_view p) {
   if (p.substr(0, 2) == "--") return true;
-  static const char* const inherited[] = {
-      "color", "direction", "font", "font-family", "font-size", "font-weight", "font-style", "font-rendering-mode",
-      "line-height", "visibility", "text-align", "white-space", "cursor", "letter-spacing", "word-spacing",
-      "text-transform", "list-style-type", "border-spacing", "quotes", "text-decoration-color"};
+  static const char* const inherited[] = {"color",           "direction",      "font",         "font-family",
+                                          "font-size",       "font-weight",    "font-style",   "font-rendering-mode",
+                                          "line-height",     "visibility",     "text-align",   "white-space",
+                                          "cursor",          "letter-spacing", "word-spacing", "text-transform",
+                                          "list-style-type", "border-spacing", "quotes",       "text-decoration-color"};
   for (const char* name : inherited)
     if (p == name) return true;
   return false;

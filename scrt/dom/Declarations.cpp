@@ -20,8 +20,8 @@ bool FourSides(const std::vector<std::string>& v, std::string out[4]) {
 }
 
 bool IsBorderStyle(const std::string& v) {
-  static const char* const styles[] = {"none", "hidden", "solid", "dashed", "dotted", "double",
-                                       "groove", "ridge", "inset", "outset"};
+  static const char* const styles[] = {"none",   "hidden", "solid", "dashed", "dotted",
+                                       "double", "groove", "ridge", "inset",  "outset"};
   for (const char* s : styles)
     if (v == s) return true;
   return false;

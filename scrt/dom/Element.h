@@ -152,7 +152,7 @@ private:
     int id;
     std::string type;
     std::optional<Selector> selector;  // none: the element's own handler
-    bool valid;                         // false for a selector that does not parse
+    bool valid;                        // false for a selector that does not parse
     EventHandler function;
   };
 
@@ -174,7 +174,7 @@ private:
   std::string behaviorName;
   std::unique_ptr<Behavior> behavior;
 
-  Document* document = nullptr;            // set on a document's root
+  Document* document = nullptr;             // set on a document's root
   std::shared_ptr<Document> frameDocument;  // set on a frame element
 
   mutable ComputedStyle style;

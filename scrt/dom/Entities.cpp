@@ -12,12 +12,11 @@ struct Entity {
 };
 
 constexpr Entity kEntities[] = {
-    {"amp", '&'},     {"lt", '<'},       {"gt", '>'},       {"quot", '"'},     {"apos", '\''},
-    {"nbsp", 0xA0},   {"copy", 0xA9},    {"reg", 0xAE},     {"trade", 0x2122}, {"hellip", 0x2026},
-    {"mdash", 0x2014}, {"ndash", 0x2013}, {"laquo", 0xAB},   {"raquo", 0xBB},   {"lsquo", 0x2018},
-    {"rsquo", 0x2019}, {"ldquo", 0x201C}, {"rdquo", 0x201D}, {"times", 0xD7},   {"bull", 0x2022},
-    {"middot", 0xB7}, {"deg", 0xB0},     {"euro", 0x20AC},  {"shy", 0xAD},     {"zwj", 0x200D},
-    {"zwnj", 0x200C}, {"lrm", 0x200E},   {"rlm", 0x200F},
+    {"amp", '&'},    {"lt", '<'},      {"gt", '>'},       {"quot", '"'},      {"apos", '\''},    {"nbsp", 0xA0},
+    {"copy", 0xA9},  {"reg", 0xAE},    {"trade", 0x2122}, {"hellip", 0x2026}, {"mdash", 0x2014}, {"ndash", 0x2013},
+    {"laquo", 0xAB}, {"raquo", 0xBB},  {"lsquo", 0x2018}, {"rsquo", 0x2019},  {"ldquo", 0x201C}, {"rdquo", 0x201D},
+    {"times", 0xD7}, {"bull", 0x2022}, {"middot", 0xB7},  {"deg", 0xB0},      {"euro", 0x20AC},  {"shy", 0xAD},
+    {"zwj", 0x200D}, {"zwnj", 0x200C}, {"lrm", 0x200E},   {"rlm", 0x200F},
 };
 
 void AppendUtf8(std::string& out, std::uint32_t cp) {

@@ -176,8 +176,10 @@ private:
         std::optional<Operand> value = Term();
         if (!value || !Symbol(")")) return nullptr;
         std::string feature = name->text, op = "==";
-        if (feature.rfind("min-", 0) == 0) feature = feature.substr(4), op = ">=";
-        else if (feature.rfind("max-", 0) == 0) feature = feature.substr(4), op = "<=";
+        if (feature.rfind("min-", 0) == 0)
+          feature = feature.substr(4), op = ">=";
+        else if (feature.rfind("max-", 0) == 0)
+          feature = feature.substr(4), op = "<=";
         return std::make_shared<Compare>(Operand{Operand::Name, feature}, op, *value);
       }
       pos = save;
@@ -230,8 +232,8 @@ private:
       return o;
     }
     std::size_t start = pos;
-    while (pos < s.size() && (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '-' || s[pos] == '_' ||
-                              s[pos] == '.'))
+    while (pos < s.size() &&
+           (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '-' || s[pos] == '_' || s[pos] == '.'))
       ++pos;
     if (pos == start) return std::nullopt;
     std::string text(s.substr(start, pos - start));

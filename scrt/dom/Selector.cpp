@@ -19,10 +19,10 @@ struct StatePseudo {
 };
 
 constexpr StatePseudo kStates[] = {
-    {"hover", State::Hover, false},       {"active", State::Active, false},   {"focus", State::Focus, false},
-    {"tab-focus", State::TabFocus, false}, {"checked", State::Checked, false}, {"disabled", State::Disabled, false},
-    {"enabled", State::Disabled, true},   {"current", State::Current, false}, {"expanded", State::Expanded, false},
-    {"collapsed", State::Expanded, true}, {"unchecked", State::Checked, true}, {"owns-popup", State::Expanded, false},
+    {"hover", State::Hover, false},        {"active", State::Active, false},    {"focus", State::Focus, false},
+    {"tab-focus", State::TabFocus, false}, {"checked", State::Checked, false},  {"disabled", State::Disabled, false},
+    {"enabled", State::Disabled, true},    {"current", State::Current, false},  {"expanded", State::Expanded, false},
+    {"collapsed", State::Expanded, true},  {"unchecked", State::Checked, true}, {"owns-popup", State::Expanded, false},
 };
 
 class Parser {
@@ -171,11 +171,16 @@ private:
         return true;
       }
     }
-    static const std::pair<const char*, P::Kind> simple[] = {
-        {"root", P::Root},           {"scope", P::Scope}, {"first-child", P::FirstChild},
-        {"last-child", P::LastChild}, {"only-child", P::OnlyChild}, {"empty", P::Empty},
-        {"rtl", P::Rtl},             {"ltr", P::Ltr},     {"link", P::Link},
-        {"visited", P::Never}};
+    static const std::pair<const char*, P::Kind> simple[] = {{"root", P::Root},
+                                                             {"scope", P::Scope},
+                                                             {"first-child", P::FirstChild},
+                                                             {"last-child", P::LastChild},
+                                                             {"only-child", P::OnlyChild},
+                                                             {"empty", P::Empty},
+                                                             {"rtl", P::Rtl},
+                                                             {"ltr", P::Ltr},
+                                                             {"link", P::Link},
+                                                             {"visited", P::Never}};
     for (const auto& [n, kind] : simple) {
       if (name == n) {
         part.pseudos.emplace_back(kind);
@@ -237,8 +242,9 @@ bool MatchAttribute(const Element& e, const Selector::AttributeTest& t) {
     case '~': return HasWord(*v, t.value);
     case '|': return *v == t.value || v->rfind(t.value + "-", 0) == 0;
     case '^': return !t.value.empty() && v->rfind(t.value, 0) == 0;
-    case '$': return !t.value.empty() && v->size() >= t.value.size() &&
-                     v->compare(v->size() - t.value.size(), t.value.size(), t.value) == 0;
+    case '$':
+      return !t.value.empty() && v->size() >= t.value.size() &&
+             v->compare(v->size() - t.value.size(), t.value.size(), t.value) == 0;
     case '*': return !t.value.empty() && v->find(t.value) != std::string::npos;
   }
   return false;

@@ -53,8 +53,8 @@ public:
     std::vector<Pseudo> pseudos;
   };
   struct Complex {
-    std::vector<Compound> parts;     // left to right
-    std::vector<char> combinators;   // between parts[i] and parts[i + 1]: ' ', '>', '+', '~'
+    std::vector<Compound> parts;    // left to right
+    std::vector<char> combinators;  // between parts[i] and parts[i + 1]: ' ', '>', '+', '~'
     int specificity = 0;
   };
 

@@ -150,7 +150,8 @@ private:
     } else if (name == "const" && !hasBlock) {
       std::size_t colon = prelude.find(':');
       if (colon != std::string::npos && Active(conditions))
-        c.constants[Trim(std::string_view(prelude).substr(0, colon))] = Value(std::string_view(prelude).substr(colon + 1));
+        c.constants[Trim(std::string_view(prelude).substr(0, colon))] =
+            Value(std::string_view(prelude).substr(colon + 1));
     } else if (name == "mixin" && hasBlock) {
       if (Active(conditions)) c.mixins[Trim(prelude)] = Block(body);
     } else if (name == "set" && hasBlock) {

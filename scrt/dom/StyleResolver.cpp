@@ -125,7 +125,8 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
       }
     }
     if (owner)
-      if (const RuleIndex* index = doc->Styles().SetIndex(set)) Collect(*index, e, {owner, nullptr}, media, SetRules, entries);
+      if (const RuleIndex* index = doc->Styles().SetIndex(set))
+        Collect(*index, e, {owner, nullptr}, media, SetRules, entries);
   }
 
   // Apply in cascade order: later entries override earlier ones.

@@ -99,7 +99,8 @@ std::string ResolveUrl(std::string_view base, std::string_view reference) {
     path = r.path;
   } else {
     std::size_t slash = b.path.rfind('/');
-    path = (slash == std::string::npos ? std::string(b.prefix.empty() ? "" : "/") : b.path.substr(0, slash + 1)) + r.path;
+    path =
+        (slash == std::string::npos ? std::string(b.prefix.empty() ? "" : "/") : b.path.substr(0, slash + 1)) + r.path;
   }
   return b.prefix + RemoveDotSegments(path) + r.tail;
 }

@@ -17,11 +17,14 @@ protected:
 TEST_F(AnimationTest, StepsRunOnTheVirtualClockAndEndOnce) {
   std::vector<double> steps;
   int ends = 0;
-  animations.Start(frame, 250, [&](double p) {
-    steps.push_back(p);
-    frame->SetStyle("opacity", std::to_string(1.0 - p));
-    return true;
-  }, [&] { ++ends; });
+  animations.Start(
+      frame, 250,
+      [&](double p) {
+        steps.push_back(p);
+        frame->SetStyle("opacity", std::to_string(1.0 - p));
+        return true;
+      },
+      [&] { ++ends; });
 
   AdvanceVirtualTime(view.clock, view.timers, 100);
   ASSERT_FALSE(steps.empty());
@@ -39,16 +42,20 @@ TEST_F(AnimationTest, StepsRunOnTheVirtualClockAndEndOnce) {
 
 TEST_F(AnimationTest, AStepCanStopAndStopEndsAtOnce) {
   int steps = 0, ends = 0;
-  animations.Start(frame, 200, [&](double p) {
-    ++steps;
-    return p < 0.25;
-  }, [&] { ++ends; });
+  animations.Start(
+      frame, 200,
+      [&](double p) {
+        ++steps;
+        return p < 0.25;
+      },
+      [&] { ++ends; });
   AdvanceVirtualTime(view.clock, view.timers, 500);
   EXPECT_EQ(ends, 1);
   int stoppedAfter = steps;
   EXPECT_LE(stoppedAfter, 5);
 
-  auto id = animations.Start(frame, 2000, [&](double) { return true; }, [&] { ++ends; });
+  auto id = animations.Start(
+      frame, 2000, [&](double) { return true; }, [&] { ++ends; });
   AdvanceVirtualTime(view.clock, view.timers, 50);
   EXPECT_TRUE(animations.IsRunning(id));
   animations.Stop(id);
@@ -60,7 +67,8 @@ TEST_F(AnimationTest, AStepCanStopAndStopEndsAtOnce) {
 TEST_F(AnimationTest, AnAnimationEndsWithItsElementAndTheEndMayStartAnother) {
   int ends = 0;
   bool stepped = false;
-  animations.Start(Element::Create("gone"), 100, [&](double) { return stepped = true; }, [&] { ++ends; });
+  animations.Start(
+      Element::Create("gone"), 100, [&](double) { return stepped = true; }, [&] { ++ends; });
   AdvanceVirtualTime(view.clock, view.timers, 20);
   EXPECT_FALSE(stepped);
   EXPECT_EQ(ends, 1);
@@ -77,7 +85,13 @@ TEST_F(AnimationTest, AnAnimationEndsWithItsElementAndTheEndMayStartAnother) {
 
   // A zero duration ends at the first step with the progress 1.0.
   double seen = 0;
-  animations.Start(frame, 0, [&](double p) { seen = p; return true; }, nullptr);
+  animations.Start(
+      frame, 0,
+      [&](double p) {
+        seen = p;
+        return true;
+      },
+      nullptr);
   AdvanceVirtualTime(view.clock, view.timers, 16);
   EXPECT_EQ(seen, 1.0);
 }
@@ -89,7 +103,8 @@ TEST(AnimationsTest, GoingAwayCancelsTheTimersOfRunningAnimations) {
   int ends = 0;
   {
     Animations animations(timers);
-    animations.Start(element, 2000, [](double) { return true; }, [&] { ++ends; });
+    animations.Start(
+        element, 2000, [](double) { return true; }, [&] { ++ends; });
     EXPECT_TRUE(timers.NextDue().has_value());
   }
   EXPECT_FALSE(timers.NextDue().has_value());

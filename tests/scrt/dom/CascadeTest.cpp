@@ -38,10 +38,10 @@ TEST_F(CascadeTest, SpecificityOrderInlineAndImportance) {
     const char* property;
     const char* expected;
   } cases[] = {
-      {"#b1", "color", "blue"},               // the later of two equal rules
-      {"#b2", "color", "white"},              // inline over an id rule
-      {"#b2", "background-color", "gray"},    // important over inline
-      {"#b1", "margin-top", "1px"},           // shorthands expand
+      {"#b1", "color", "blue"},             // the later of two equal rules
+      {"#b2", "color", "white"},            // inline over an id rule
+      {"#b2", "background-color", "gray"},  // important over inline
+      {"#b1", "margin-top", "1px"},         // shorthands expand
       {"#b1", "margin-right", "2px"},
       {"#b1", "margin-bottom", "3px"},
       {"#b1", "margin-left", "2px"},
@@ -74,8 +74,8 @@ TEST_F(CascadeTest, InheritanceDirectionAndCustomProperties) {
       <group dir="ltr"><lu-title #ltr/></group>
       <div style="color: red"><span .plain #p/></div>
     </body></html>)");
-  EXPECT_EQ(Get("#t", "color"), "#2C354B");        // inherited
-  EXPECT_EQ(Get("#t", "margin-top"), "");          // not inherited
+  EXPECT_EQ(Get("#t", "color"), "#2C354B");  // inherited
+  EXPECT_EQ(Get("#t", "margin-top"), "");    // not inherited
   EXPECT_EQ(Get("#t", "border-top-color"), "DodgerBlue");
   EXPECT_EQ(Get("#t", "outline-color"), "GreenYellow");
   EXPECT_EQ(doc->SelectFirst("#t")->Style().Direction(), "rtl");
@@ -107,7 +107,8 @@ TEST_F(CascadeTest, ConstantsMixinsAndMediaVariablesPerBrand) {
     const char* width;
     const char* background;
     const char* color;
-  } cases[] = {{"tirvo", "70px", "#2C354B", ""}, {"orlex", "54px", "#2C354B", ""}, {"velobrix", "83px", "#F8F8F8", "#000"}};
+  } cases[] = {
+      {"tirvo", "70px", "#2C354B", ""}, {"orlex", "54px", "#2C354B", ""}, {"velobrix", "83px", "#F8F8F8", "#000"}};
   for (const Case& c : cases) {
     view.env.SetMediaVariable("brand", c.brand);
     Load(std::string("<html><head><style>") + sheet +

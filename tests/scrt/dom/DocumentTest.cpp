@@ -22,7 +22,9 @@ protected:
         </lu-page-frame>
         <include src="parts/footer.htm"/>
       </body></html>)";
-    f["this://app/main.css"] = "\xEF\xBB\xBF" R"(lu-page { padding: 20px; }  #content { color: #FFF; } frame { z-index: 0; })";
+    f["this://app/main.css"] =
+        "\xEF\xBB\xBF"
+        R"(lu-page { padding: 20px; }  #content { color: #FFF; } frame { z-index: 0; })";
     f["this://app/parts/footer.htm"] = R"(<div #footer><img src="logo.bmp"><include src="more.htm"/></div>)";
     f["this://app/parts/more.htm"] = R"(<span #more/>)";
     f["this://app/pages/install/welcome.htm"] = R"(<html><head>
@@ -79,11 +81,11 @@ TEST_F(DocumentTest, LoadsTwoFramesWithTreesStylesAndScriptsOfTheirOwn) {
   EXPECT_EQ(background->Scripts()[0].text, "function onPageLoaded(krnl) {}");
 
   // The main document's scripts run first; it is ready when its frames are.
-  EXPECT_EQ(view.binding.log, (std::vector<std::string>{
-                                  "scripts this://app/main.htm", "scripts this://app/pages/install/welcome.htm",
-                                  "ready this://app/pages/install/welcome.htm",
-                                  "scripts this://app/pages/common/background.htm",
-                                  "ready this://app/pages/common/background.htm", "ready this://app/main.htm"}));
+  EXPECT_EQ(view.binding.log,
+            (std::vector<std::string>{"scripts this://app/main.htm", "scripts this://app/pages/install/welcome.htm",
+                                      "ready this://app/pages/install/welcome.htm",
+                                      "scripts this://app/pages/common/background.htm",
+                                      "ready this://app/pages/common/background.htm", "ready this://app/main.htm"}));
 }
 
 TEST_F(DocumentTest, IncludesAreReplacedByTheirContent) {
@@ -133,9 +135,9 @@ TEST_F(DocumentTest, ClosingTheMainDocumentClosesItsFramesAndUnbindsOnce) {
   view.binding.log.clear();
   main->Close();
   main->Close();
-  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"closing this://app/main.htm",
-                                                        "closing this://app/pages/common/background.htm",
-                                                        "detach PageClass #content", "closing this://app/pages/install/welcome.htm"}));
+  EXPECT_EQ(view.binding.log,
+            (std::vector<std::string>{"closing this://app/main.htm", "closing this://app/pages/common/background.htm",
+                                      "detach PageClass #content", "closing this://app/pages/install/welcome.htm"}));
   // A closed document binds nothing new and loads no frames.
   view.binding.log.clear();
   auto page = Element::Create("lu-page");

@@ -193,7 +193,8 @@ TEST_F(EventTest, ProgressHoldsAnIntegerUpToItsMaximum) {
 }
 
 TEST_F(EventTest, TabMovesTheFocusAlongTheTabOrder) {
-  view.source.files["this://app/tabs.htm"] = R"(<style>lu-button { behavior: button; } lu-progress { behavior: progress; }</style>
+  view.source.files["this://app/tabs.htm"] =
+      R"(<style>lu-button { behavior: button; } lu-progress { behavior: progress; }</style>
       <lu-button #a tabindex="2"/><lu-button #b tabindex="1"/><lu-button #c/><lu-button #d tabindex="-1"/>
       <lu-button #e disabled/><lu-button #f style="visibility: hidden"/><div style="display: none"><lu-button #h/></div>
       <lu-progress #p/><a href="" #g>link</a><span #s>text</span>)";

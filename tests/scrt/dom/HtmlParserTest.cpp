@@ -54,7 +54,8 @@ TEST(HtmlParserTest, ParsesThePagesMarkupTolerantly) {
 }
 
 TEST(HtmlParserTest, DocumentGetsOneHtmlRoot) {
-  auto root = ParseDocument("<!DOCTYPE html>\n<html lang=en>\n<head>\n<title>T</title>\n</head><body>b</body></html>\n");
+  auto root =
+      ParseDocument("<!DOCTYPE html>\n<html lang=en>\n<head>\n<title>T</title>\n</head><body>b</body></html>\n");
   EXPECT_EQ(root->Tag(), "html");
   EXPECT_EQ(root->OuterHtml(), R"(<html lang="en"><head><title>T</title></head><body>b</body></html>)");
 
