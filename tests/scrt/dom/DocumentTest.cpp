@@ -146,6 +146,18 @@ TEST_F(DocumentTest, ClosingTheMainDocumentClosesItsFramesAndUnbindsOnce) {
   EXPECT_TRUE(view.binding.log.empty());
 }
 
+TEST_F(DocumentTest, PagesFramingOrIncludingThemselvesEnd) {
+  view.source.files["this://app/loop.htm"] = R"(<include src="loop-part.htm"/><frame src="loop.htm"/>)";
+  view.source.files["this://app/loop-part.htm"] = R"(<span/><include src="loop-part.htm"/>)";
+  auto doc = Document::Load(view.env, "this://app/loop.htm");
+  ASSERT_NE(doc, nullptr);
+  int frames = 0;
+  for (Document* d = doc.get(); d; d = d->SelectFirst("frame") ? d->SelectFirst("frame")->FrameDocument() : nullptr)
+    ++frames;
+  EXPECT_EQ(frames, 9);
+  EXPECT_EQ(doc->SelectAll("span").size(), 8u);
+}
+
 TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
   EXPECT_EQ(Document::Load(view.env, "this://app/nothing.htm"), nullptr);
   view.source.files["this://app/broken.htm"] =
