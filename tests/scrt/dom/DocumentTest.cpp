@@ -171,6 +171,27 @@ TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
     EXPECT_NE(std::find(view.source.fetched.begin(), view.source.fetched.end(), url), view.source.fetched.end());
 }
 
+TEST_F(DocumentTest, TheBindingsObjectStaysWithItsElement) {
+  struct Expandos : ElementPeer {
+    explicit Expandos(int* gone) : gone(gone) {}
+    ~Expandos() override { ++*gone; }
+    int* gone;
+  };
+  int gone = 0;
+  Document* page = main->SelectFirst("#front")->FrameDocument();
+  std::shared_ptr<Node> content = page->SelectFirst("#content")->shared_from_this();
+  auto& element = static_cast<Element&>(*content);
+  element.SetPeer(std::make_unique<Expandos>(&gone));
+  ElementPeer* peer = element.Peer();
+  content->Detach();
+  page->SelectFirst("body")->Append(content);
+  EXPECT_EQ(element.Peer(), peer);
+  EXPECT_EQ(gone, 0);
+  content->Detach();
+  content.reset();
+  EXPECT_EQ(gone, 1);
+}
+
 TEST_F(DocumentTest, ElementsCreatedByScriptJoinTheDocument) {
   Element* page = main->SelectFirst("#front")->FrameDocument()->SelectFirst("#content");
   auto caption = Element::Create("caption");

@@ -74,6 +74,17 @@ TEST_F(EventTest, SelectorHandlersBubbleUntilHandled) {
   EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(EventTest, MarkupSetAsInnerHtmlBindsAndHandlesClicks) {
+  Element& content = Get("#content");
+  content.SetInnerHtml(R"(By clicking, you agree to the<br><a href="" #license-agreement-link tabindex="1">License</a>)");
+  Element* link = doc->SelectFirst("#license-agreement-link");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->BehaviorName(), "hyperlink");
+  Record(doc->Root(), "click", "#license-agreement-link", true);
+  EXPECT_TRUE(input.Click(*link));
+  EXPECT_EQ(trace.size(), 1u);
+}
+
 TEST_F(EventTest, ButtonsClickOnReleaseInsideAndOnEnterOrSpace) {
   Record(doc->Root(), "click", "lu-button", true);
   Element& button = Get("#install-button");
