@@ -207,12 +207,6 @@ void Document::CloseFrame(Element& frameElement) {
   child->environment.InvalidateStyles();
 }
 
-void Document::AddStyleSheet(std::string_view text, const std::string& sheetUrl) {
-  styles.AddSheet(text, sheetUrl, environment.Media(),
-                  [this](const std::string& sheet) { return Fetch(sheet, ResourceKind::StyleSheet); });
-  Refresh();
-}
-
 void Document::Refresh() {
   environment.InvalidateStyles();
   BindSubtree(*root);

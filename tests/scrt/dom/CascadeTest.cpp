@@ -144,6 +144,17 @@ TEST_F(CascadeTest, ResolutionPicksThePictureAndFollowsChanges) {
   }
 }
 
+TEST_F(CascadeTest, ARefreshBindsWhatTheNewMediaSelect) {
+  Load(R"(<style>@media (resolution > 120dpi) { lu-product-logo { prototype: LargeLogo; } }</style>
+          <lu-product-logo #logo/>)");
+  view.binding.log.clear();
+  view.env.SetResolution(144);
+  doc->Refresh();
+  view.env.SetResolution(96);
+  doc->Refresh();
+  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"attach LargeLogo  #logo", "detach LargeLogo #logo"}));
+}
+
 TEST_F(CascadeTest, StyleSetsApplyToTheirOwnerAndItsContent) {
   view.source.files["this://app/controls/lu-checkbox.css"] = R"(
     @set lu-checkbox {
