@@ -61,6 +61,14 @@ TEST_F(CascadeTest, SpecificityOrderInlineAndImportance) {
   EXPECT_EQ(b1.Style().GetColor("color")->ToString(), "#FFFFFF");
   b1.ClearStyle("color");
   EXPECT_EQ(b1.StyleValue("color"), "blue");
+  b1.SetStyle("--Ripple", "#0076D7");
+  b1.SetStyle("margin", "4px");
+  EXPECT_EQ(b1.StyleValue("--Ripple"), "#0076D7");
+  EXPECT_EQ(b1.StyleValue("margin-left"), "4px");
+  b1.ClearStyle("--Ripple");
+  b1.ClearStyle("margin");
+  EXPECT_EQ(b1.StyleValue("--Ripple"), "");
+  EXPECT_EQ(b1.StyleValue("margin-left"), "2px");
 }
 
 TEST_F(CascadeTest, InheritanceDirectionAndCustomProperties) {
