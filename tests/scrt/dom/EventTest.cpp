@@ -258,9 +258,10 @@ TEST_F(EventTest, EventsFromAFrameBubbleIntoTheMainDocument) {
   Document* page = mainDoc->SelectFirst("#f")->FrameDocument();
   ASSERT_NE(page, nullptr);
   Record(mainDoc->Root(), "click", "#install-button", true);  // a selector of the other document
+  Record(mainDoc->Root(), "click", "frame", false);
   Record(mainDoc->Root(), "click", "", true);
   EXPECT_TRUE(input.Click(*page->SelectFirst("#install-button")));
-  EXPECT_EQ(trace, (std::vector<std::string>{"html:click@<install-button"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"html:click@f<install-button", "html:click@<install-button"}));
 }
 
 }  // namespace
