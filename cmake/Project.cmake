@@ -30,3 +30,11 @@ function(lumora_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# A target that makes generated items of a brand's archive (its overlay folder
+# ${LUMORA_GEN_DIR}/<brand>/ui); the archive writer and the Windows build wait for it.
+function(lumora_add_ui_generated target brand)
+  add_custom_target(${target} ALL DEPENDS ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY LUMORA_HOST_TOOLS ${target})
+  set_property(GLOBAL APPEND PROPERTY LUMORA_UI_GENERATED_${brand} ${ARGN})
+endfunction()
