@@ -1,0 +1,336 @@
+// The tree that the parser builds once per script and the interpreter runs.
+// Local variables are resolved while parsing to (depth, slot) pairs of the
+// activation chain; other names are looked up at run time in the namespace
+// (or class) chain of the running function.
+#pragma once
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "scrt/script/Value.h"
+
+namespace scrt::script {
+
+class Interpreter;
+struct FuncCode;
+struct Program;
+
+enum class Flow : uint8_t { Normal, Break, Continue, Return };
+
+struct Node {
+  int line = 0;
+  virtual ~Node() = default;
+};
+
+// How an expression can be assigned to.
+enum class LKind : uint8_t { None, Local, Scoped, Member, Index };
+
+struct Expr : Node {
+  LKind lkind = LKind::None;
+  virtual Value Eval(Interpreter& in) const = 0;
+};
+using ExprPtr = std::unique_ptr<Expr>;
+
+struct Stmt : Node {
+  virtual Flow Exec(Interpreter& in) const = 0;
+};
+using StmtPtr = std::unique_ptr<Stmt>;
+
+// ---- expressions
+
+struct LiteralExpr : Expr {
+  Value value;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct LocalExpr : Expr {  // a resolved local variable
+  LocalExpr() { lkind = LKind::Local; }
+  int depth = 0;
+  int slot = 0;
+  bool readonly = false;
+  std::u16string name;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct ScopedExpr : Expr {  // a name looked up in the namespace chain
+  ScopedExpr() { lkind = LKind::Scoped; }
+  std::u16string name;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct ThisExpr : Expr {
+  Value Eval(Interpreter& in) const override;
+};
+
+struct ArrayExpr : Expr {
+  std::vector<ExprPtr> items;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct ObjectExpr : Expr {
+  std::vector<std::u16string> keys;
+  std::vector<ExprPtr> values;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct FunctionExpr : Expr {
+  const FuncCode* code = nullptr;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct RegExpExpr : Expr {
+  std::u16string pattern;
+  std::u16string flags;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct MemberExpr : Expr {
+  MemberExpr() { lkind = LKind::Member; }
+  ExprPtr object;
+  std::u16string name;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct IndexExpr : Expr {
+  IndexExpr() { lkind = LKind::Index; }
+  ExprPtr object;
+  ExprPtr key;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct SuperMemberExpr : Expr {  // super.name
+  std::u16string name;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct CallExpr : Expr {
+  ExprPtr callee;  // a MemberExpr/IndexExpr/SuperMemberExpr callee supplies this
+  std::vector<ExprPtr> args;
+  bool superCall = false;  // super(args): the base constructor
+  Value Eval(Interpreter& in) const override;
+};
+
+struct NewExpr : Expr {
+  ExprPtr callee;
+  std::vector<ExprPtr> args;
+  Value Eval(Interpreter& in) const override;
+};
+
+enum class Op : uint8_t {
+  Add, Sub, Mul, Div, Mod, Shl, Shr, UShr, BitAnd, BitOr, BitXor,
+  Eq, Ne, StrictEq, StrictNe, Lt, Le, Gt, Ge, InstanceOf, In, Like,
+  Neg, Plus, Not, BitNot, TypeOf,
+};
+
+struct UnaryExpr : Expr {
+  Op op;
+  ExprPtr operand;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct DeleteExpr : Expr {
+  ExprPtr target;  // Member or Index
+  Value Eval(Interpreter& in) const override;
+};
+
+struct IncDecExpr : Expr {
+  bool prefix = true;
+  bool increment = true;
+  ExprPtr target;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct BinaryExpr : Expr {
+  Op op;
+  ExprPtr left, right;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct LogicalExpr : Expr {
+  bool isAnd = true;
+  ExprPtr left, right;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct ConditionalExpr : Expr {
+  ExprPtr cond, then, otherwise;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct AssignExpr : Expr {
+  bool compound = false;
+  Op op = Op::Add;  // for compound assignment
+  ExprPtr target;
+  ExprPtr value;
+  Value Eval(Interpreter& in) const override;
+};
+
+struct CommaExpr : Expr {
+  std::vector<ExprPtr> items;
+  Value Eval(Interpreter& in) const override;
+};
+
+// ---- statements
+
+struct ExprStmt : Stmt {
+  ExprPtr expr;
+  Flow Exec(Interpreter& in) const override;
+};
+
+// Where a declaration puts its value: a local slot, or a member of the
+// namespace (or class) the statement runs in.
+struct DeclTarget {
+  bool local = false;
+  int slot = 0;
+  std::u16string name;
+  bool readonly = false;
+};
+
+struct VarStmt : Stmt {
+  std::vector<DeclTarget> targets;
+  std::vector<ExprPtr> inits;  // may hold nulls
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct FuncDeclStmt : Stmt {
+  DeclTarget target;
+  const FuncCode* code = nullptr;
+  bool hoisted = false;  // defined before its namespace body runs
+  Flow Exec(Interpreter& in) const override;
+  void Define(Interpreter& in) const;
+};
+
+struct ClassDecl : Stmt {
+  DeclTarget target;
+  std::u16string name;
+  ExprPtr base;
+  struct Method {
+    std::u16string name;
+    const FuncCode* code;
+  };
+  std::vector<Method> methods;
+  const FuncCode* ctor = nullptr;
+  struct Property {
+    std::u16string name;
+    const FuncCode* getter = nullptr;
+    const FuncCode* setter = nullptr;
+  };
+  std::vector<Property> properties;
+  struct Field {
+    std::u16string name;
+    ExprPtr init;
+    bool readonly = false;
+  };
+  std::vector<Field> statics;  // var and const of the class
+  std::vector<Field> fields;   // `this var` of every instance
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct NamespaceStmt : Stmt {
+  std::vector<std::u16string> path;  // namespace A.B { } names a nested one
+  std::vector<StmtPtr> body;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct IncludeStmt : Stmt {
+  ExprPtr path;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct BlockStmt : Stmt {
+  std::vector<StmtPtr> body;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct IfStmt : Stmt {
+  ExprPtr cond;
+  StmtPtr then, otherwise;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct ForStmt : Stmt {
+  StmtPtr init;
+  ExprPtr cond, step;
+  StmtPtr body;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct ForInStmt : Stmt {
+  ExprPtr first;   // the key (index) with two variables, else the one variable
+  ExprPtr second;  // the value with two variables, else null
+  ExprPtr collection;
+  StmtPtr body;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct WhileStmt : Stmt {
+  ExprPtr cond;
+  StmtPtr body;
+  bool doWhile = false;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct SwitchStmt : Stmt {
+  ExprPtr subject;
+  struct Case {
+    ExprPtr match;  // null for default
+    std::vector<StmtPtr> body;
+  };
+  std::vector<Case> cases;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct JumpStmt : Stmt {  // break, continue
+  Flow flow;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct ReturnStmt : Stmt {
+  ExprPtr value;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct ThrowStmt : Stmt {
+  ExprPtr value;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct TryStmt : Stmt {
+  StmtPtr body;
+  bool hasCatch = false;
+  int catchSlot = 0;
+  StmtPtr handler;
+  StmtPtr finalizer;
+  Flow Exec(Interpreter& in) const override;
+};
+
+struct EmptyStmt : Stmt {
+  Flow Exec(Interpreter&) const override { return Flow::Normal; }
+};
+
+// ---- functions and programs
+
+struct FuncCode {
+  std::u16string name;
+  struct Param {
+    int slot;
+    ExprPtr def;  // default value, may be null
+  };
+  std::vector<Param> params;
+  int restSlot = -1;
+  int selfSlot = -1;  // a named function expression sees itself under its name
+  int slotCount = 0;
+  std::vector<StmtPtr> body;
+  int line = 0;
+  const Program* program = nullptr;
+};
+
+struct Program {
+  std::string url;
+  FuncCode top;  // the file's statements; its slots hold top-level catch variables
+  std::vector<std::unique_ptr<FuncCode>> functions;
+};
+
+}  // namespace scrt::script

@@ -1,0 +1,207 @@
+#include "scrt/script/Builtins.h"
+
+namespace scrt::script {
+
+const std::u16string& StringArg(Interpreter& in, const Args& args, size_t i, const char* fn) {
+  if (!args[i].IsString())
+    in.Throw(std::string(fn) + " needs a string as argument " + std::to_string(i + 1) + ", not " + in.Describe(args[i]));
+  return args[i].AsString();
+}
+
+int32_t IntegerArg(Interpreter& in, const Args& args, size_t i, const char* fn) {
+  if (args[i].IsInteger()) return args[i].AsInteger();
+  if (args[i].IsFloat()) return Interpreter::FloatToInteger(args[i].AsFloat());
+  in.Throw(std::string(fn) + " needs an integer as argument " + std::to_string(i + 1) + ", not " + in.Describe(args[i]));
+}
+
+Ref<ScopeObject> MakeClass(Interpreter& in, const char16_t* name) {
+  Ref<ScopeObject> c = in.NewScope(name, true, in.builtins.get());
+  in.builtins->members.Set(name, Value::FromHeap(Type::Class, c.get())).readonly = true;
+  return c;
+}
+
+void InstallBuiltins(Interpreter& in) {
+  InstallObjectBuiltins(in);
+  InstallStringBuiltins(in);
+  InstallArrayBuiltins(in);
+  InstallNumberBuiltins(in);
+  InstallRegExpBuiltins(in);
+}
+
+namespace {
+
+double PixelsOf(Interpreter& in, const Value& len, bool& ok) {
+  double v = len.AsFloat();
+  double ppi = in.config.pixelsPerInch;
+  ok = true;
+  switch (len.LengthUnit()) {
+    case Unit::Px: return v;
+    case Unit::In: return v * ppi;
+    case Unit::Cm: return v * ppi / 2.54;
+    case Unit::Mm: return v * ppi / 25.4;
+    case Unit::Pt: return v * ppi / 72.0;
+    case Unit::Pc: return v * ppi / 6.0;
+    case Unit::Dip: return v * ppi / 96.0;
+    default: ok = false; return 0;
+  }
+}
+
+// A length in the unit named by a symbol (#px, #in, ...), when both are absolute.
+Value LengthIn(Interpreter& in, const Value& len, const Value& unit, bool integer) {
+  double v = len.AsFloat();
+  if (!unit.IsUndefined()) {
+    if (!unit.IsSymbol()) in.Throw("A length converts to a unit named by a symbol, such as #px");
+    std::u16string_view u = unit.SymbolName();
+    Value target = Value::Length(1, Unit::None);
+    static const std::pair<const char16_t*, Unit> units[] = {
+        {u"px", Unit::Px}, {u"in", Unit::In}, {u"cm", Unit::Cm}, {u"mm", Unit::Mm},
+        {u"pt", Unit::Pt}, {u"pc", Unit::Pc}, {u"dip", Unit::Dip}};
+    bool known = false;
+    for (auto& p : units)
+      if (u == p.first) {
+        target = Value::Length(1, p.second);
+        known = true;
+      }
+    if (!known) in.Throw("Unknown unit #" + Utf16ToUtf8(u));
+    if (target.LengthUnit() != len.LengthUnit()) {
+      bool ok1, ok2;
+      double px = PixelsOf(in, len, ok1);
+      double per = PixelsOf(in, target, ok2);
+      if (!ok1) return Value();  // relative units (em, %, ...) need an element
+      v = px / per;
+    }
+  }
+  return integer ? Value::Integer(Interpreter::FloatToInteger(v)) : Value::Float(v);
+}
+
+}  // namespace
+
+void InstallObjectBuiltins(Interpreter& in) {
+  in.objectClass = MakeClass(in, u"Object");
+  in.functionClass = MakeClass(in, u"Function");
+  in.symbolClass = MakeClass(in, u"Symbol");
+  in.booleanClass = MakeClass(in, u"Boolean");
+  in.errorClass = MakeClass(in, u"Error");
+  in.lengthClass = MakeClass(in, u"Length");
+
+  // Object
+  ScopeObject* o = in.objectClass.get();
+  o->nativeCtor = [](Runtime& rt, const Value&, const Args&) { return In(rt).NewObject(); };
+  auto exists = [](Runtime& rt, const Value& self, const Args& a) {
+    return Value::Boolean(!self.IsUndefinedOrNull() && In(rt).HasMember(self, a[0]));
+  };
+  in.DefineNative(o, u"exists", exists);
+  in.DefineNative(o, u"hasOwnProperty", exists);
+  in.DefineNative(o, u"toString", [](Runtime& rt, const Value& self, const Args&) {
+    return Value::String(In(rt).ToString(self));
+  });
+  in.DefineNative(o, u"keys", [](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    std::vector<Value> keys;
+    const PropMap* map = nullptr;
+    if (a[0].IsObject()) map = &AsObject(a[0])->props;
+    else if (a[0].IsNamespace() || a[0].IsClass()) map = &AsScope(a[0])->members;
+    else if (a[0].IsNative()) map = &AsNative(a[0])->fields;
+    else in.Throw("Object.keys needs an object, not " + in.Describe(a[0]));
+    for (auto& e : map->entries()) keys.push_back(Value::String(e.key));
+    return in.NewArray(std::move(keys));
+  });
+  in.DefineNative(o, u"values", [](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    if (!a[0].IsObject()) in.Throw("Object.values needs an object, not " + in.Describe(a[0]));
+    std::vector<Value> values;
+    for (auto& e : AsObject(a[0])->props.entries()) values.push_back(e.value);
+    return in.NewArray(std::move(values));
+  });
+
+  // Function
+  ScopeObject* f = in.functionClass.get();
+  in.DefineNative(f, u"call", [](Runtime& rt, const Value& self, const Args& a) {
+    return In(rt).Call(self, a[0], a.size() > 1 ? a.begin() + 1 : nullptr, a.size() > 1 ? a.size() - 1 : 0);
+  });
+  in.DefineNative(f, u"apply", [](Runtime& rt, const Value& self, const Args& a) {
+    Interpreter& in = In(rt);
+    std::vector<Value> args;
+    if (a[1].IsArray()) args = AsArray(a[1])->items;
+    else if (!a[1].IsUndefinedOrNull()) in.Throw("Function.apply needs an array of arguments");
+    return in.Call(self, a[0], args.data(), args.size());
+  });
+
+  // Symbol
+  ScopeObject* s = in.symbolClass.get();
+  s->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    if (a[0].IsSymbol()) return a[0];
+    return Value::Symbol(StringArg(in, a, 0, "Symbol"));
+  };
+  in.DefineNative(s, u"toString", [](Runtime&, const Value& self, const Args&) {
+    return Value::String(std::u16string(self.SymbolName()));
+  });
+
+  // Boolean
+  in.booleanClass->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    return Value::Boolean(In(rt).Truthy(a[0]));
+  };
+  in.DefineNative(in.booleanClass.get(), u"toString", [](Runtime&, const Value& self, const Args&) {
+    return Value::String(self.AsBoolean() ? u"true" : u"false");
+  });
+
+  // Error: new Error(message); message, file and line are plain fields.
+  in.errorClass->nativeCtor = [](Runtime& rt, const Value& self, const Args& a) {
+    Interpreter& in = In(rt);
+    Value e = self.IsObject() ? self : in.NewObject(in.errorClass.get());
+    Value made = in.MakeError(a[0].IsUndefined() ? std::u16string() : in.ToString(a[0]));
+    for (auto& entry : AsObject(made)->props.entries())
+      if (!AsObject(e)->props.Find(entry.key)) AsObject(e)->props.Set(entry.key, entry.value);
+    AsObject(e)->props.Set(u"message", AsObject(made)->props.Find(u"message")->value);
+    return e;
+  };
+  in.DefineNative(in.errorClass.get(), u"toString", [](Runtime& rt, const Value& self, const Args&) {
+    return Value::String(In(rt).ToString(self));
+  });
+
+  // Length: 1in.toFloat(#px), 46px.toInteger(), (2em).units
+  ScopeObject* l = in.lengthClass.get();
+  in.DefineNative(l, u"toFloat", [](Runtime& rt, const Value& self, const Args& a) {
+    return LengthIn(In(rt), self, a[0], false);
+  });
+  in.DefineNative(l, u"toInteger", [](Runtime& rt, const Value& self, const Args& a) {
+    return LengthIn(In(rt), self, a[0], true);
+  });
+  in.DefineNative(l, u"toPixels", [](Runtime& rt, const Value& self, const Args&) {
+    bool ok;
+    double px = PixelsOf(In(rt), self, ok);
+    return ok ? Value::Float(px) : Value();
+  });
+  in.DefineNative(l, u"toString", [](Runtime& rt, const Value& self, const Args&) {
+    return Value::String(In(rt).ToString(self));
+  });
+
+  // stdout
+  Ref<ScopeObject> out = in.NewScope(u"stdout", false, in.builtins.get());
+  in.builtins->members.Set(u"stdout", Value::FromHeap(Type::Namespace, out.get())).readonly = true;
+  auto emit = [](Interpreter& in, const std::u16string& text) {
+    if (in.config.print) in.config.print(text);
+  };
+  in.DefineNative(out.get(), u"print", [emit](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    std::u16string s;
+    for (auto& v : a) s += in.ToString(v);
+    emit(in, s);
+    return Value();
+  });
+  in.DefineNative(out.get(), u"println", [emit](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    std::u16string s;
+    for (auto& v : a) s += in.ToString(v);
+    emit(in, s + u"\n");
+    return Value();
+  });
+  in.DefineNative(out.get(), u"printf", [emit](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    emit(in, FormatPrintf(in, a, 0));
+    return Value();
+  });
+}
+
+}  // namespace scrt::script

@@ -1,0 +1,20 @@
+// The built-in classes and namespaces, one installer per group.
+#pragma once
+
+#include "scrt/script/Interpreter.h"
+
+namespace scrt::script {
+
+void InstallObjectBuiltins(Interpreter& in);    // Object, Function, Symbol, Boolean, Error, Length, stdout
+void InstallStringBuiltins(Interpreter& in);    // String
+void InstallArrayBuiltins(Interpreter& in);     // Array
+void InstallNumberBuiltins(Interpreter& in);    // Integer, Float, Math
+void InstallRegExpBuiltins(Interpreter& in);    // RegExp
+
+// Helpers for native functions.
+inline Interpreter& In(Runtime& rt) { return rt.interpreter(); }
+const std::u16string& StringArg(Interpreter& in, const Args& args, size_t i, const char* fn);
+int32_t IntegerArg(Interpreter& in, const Args& args, size_t i, const char* fn);
+Ref<ScopeObject> MakeClass(Interpreter& in, const char16_t* name);
+
+}  // namespace scrt::script

@@ -1,0 +1,404 @@
+#include <algorithm>
+#include <cstdio>
+#include <cwctype>
+
+#include "scrt/script/Builtins.h"
+
+namespace scrt::script {
+
+namespace {
+
+std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+std::u16string Narrow(const std::wstring& s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (wchar_t c : s) out.push_back(static_cast<char16_t>(c));
+  return out;
+}
+
+// Clamps a start or end index, counting negative ones from the end.
+size_t Position(int64_t i, size_t size) {
+  if (i < 0) i += static_cast<int64_t>(size);
+  if (i < 0) return 0;
+  return std::min(static_cast<size_t>(i), size);
+}
+
+int64_t IntOr(const Value& v, int64_t def) {
+  if (v.IsInteger()) return v.AsInteger();
+  if (v.IsFloat()) return Interpreter::FloatToInteger(v.AsFloat());
+  return def;
+}
+
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' || c == 0xA0; }
+
+// The replacement text for one match: $& the match, $1..$99 groups, $$ a dollar.
+std::u16string Expand(const std::u16string& repl, const std::wsmatch& m) {
+  std::u16string out;
+  for (size_t i = 0; i < repl.size(); ++i) {
+    char16_t c = repl[i];
+    if (c != u'$' || i + 1 >= repl.size()) {
+      out.push_back(c);
+      continue;
+    }
+    char16_t n = repl[i + 1];
+    if (n == u'$') {
+      out.push_back(u'$');
+      ++i;
+    } else if (n == u'&') {
+      out += Narrow(m.str(0));
+      ++i;
+    } else if (n >= u'0' && n <= u'9') {
+      size_t g = static_cast<size_t>(n - u'0');
+      size_t used = 1;
+      if (i + 2 < repl.size() && repl[i + 2] >= u'0' && repl[i + 2] <= u'9' &&
+          g * 10 + static_cast<size_t>(repl[i + 2] - u'0') < m.size()) {
+        g = g * 10 + static_cast<size_t>(repl[i + 2] - u'0');
+        used = 2;
+      }
+      if (g < m.size()) {
+        out += Narrow(m.str(g));
+        i += used;
+      } else {
+        out.push_back(c);
+      }
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+Value Replace(Interpreter& in, const Value& self, const Args& a) {
+  const std::u16string& s = self.AsString();
+  const Value& repl = a[1];
+  if (!repl.IsString() && !repl.IsFunction()) in.Throw("String.replace needs a string or a function as replacement");
+  if (a[0].IsString()) {
+    const std::u16string& what = a[0].AsString();
+    size_t at = s.find(what);
+    if (at == std::u16string::npos) return self;
+    std::u16string with;
+    if (repl.IsString()) {
+      with = repl.AsString();
+    } else {
+      Value args[] = {a[0], Value::Integer(static_cast<int32_t>(at))};
+      with = in.ToString(in.Call(repl, Value(), args, 2));
+    }
+    return Value::String(s.substr(0, at) + with + s.substr(at + what.size()));
+  }
+  if (!a[0].IsRegExp()) in.Throw("String.replace needs a string or a regular expression to search for");
+  RegExpObject* r = AsRegExp(a[0]);
+  std::wstring w = Wide(s);
+  std::u16string out;
+  auto begin = w.cbegin();
+  std::wsmatch m;
+  auto flags = std::regex_constants::match_default;
+  while (std::regex_search(begin, w.cend(), m, r->re, flags)) {
+    out += Narrow(std::wstring(begin, m[0].first));
+    if (repl.IsString()) {
+      out += Expand(repl.AsString(), m);
+    } else {
+      std::vector<Value> args;
+      for (size_t g = 0; g < m.size(); ++g)
+        args.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
+      args.push_back(Value::Integer(static_cast<int32_t>(m[0].first - w.cbegin())));
+      out += in.ToString(in.Call(repl, Value(), args.data(), args.size()));
+    }
+    auto next = m[0].second;
+    if (m[0].first == m[0].second) {  // an empty match moves on by one
+      if (next == w.cend()) {
+        begin = next;
+        break;
+      }
+      out.push_back(static_cast<char16_t>(*next));
+      ++next;
+    }
+    begin = next;
+    flags |= std::regex_constants::match_prev_avail;
+    if (!r->global) break;
+  }
+  out += Narrow(std::wstring(begin, w.cend()));
+  return Value::String(out);
+}
+
+Value Split(Interpreter& in, const Value& self, const Args& a) {
+  const std::u16string& s = self.AsString();
+  std::vector<Value> parts;
+  size_t limit = a[1].IsInteger() && a[1].AsInteger() >= 0 ? static_cast<size_t>(a[1].AsInteger()) : SIZE_MAX;
+  if (a[0].IsUndefined()) {
+    parts.push_back(self);
+  } else if (a[0].IsString()) {
+    const std::u16string& sep = a[0].AsString();
+    if (sep.empty()) {
+      for (char16_t c : s) parts.push_back(Value::String(std::u16string(1, c)));
+    } else {
+      size_t start = 0;
+      for (;;) {
+        size_t at = s.find(sep, start);
+        if (at == std::u16string::npos) {
+          parts.push_back(Value::String(s.substr(start)));
+          break;
+        }
+        parts.push_back(Value::String(s.substr(start, at - start)));
+        start = at + sep.size();
+      }
+    }
+  } else if (a[0].IsRegExp()) {
+    std::wstring w = Wide(s);
+    auto begin = w.cbegin();
+    std::wsmatch m;
+    while (std::regex_search(begin, w.cend(), m, AsRegExp(a[0])->re) && m[0].first != m[0].second) {
+      parts.push_back(Value::String(Narrow(std::wstring(begin, m[0].first))));
+      begin = m[0].second;
+    }
+    parts.push_back(Value::String(Narrow(std::wstring(begin, w.cend()))));
+  } else {
+    in.Throw("String.split needs a string or a regular expression");
+  }
+  if (parts.size() > limit) parts.resize(limit);
+  return in.NewArray(std::move(parts));
+}
+
+}  // namespace
+
+std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
+  if (!args[first].IsString()) in.Throw("printf needs a format string");
+  const std::u16string& f = args[first].AsString();
+  std::u16string out;
+  size_t next = first + 1;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != u'%') {
+      out.push_back(f[i]);
+      continue;
+    }
+    if (i + 1 < f.size() && f[i + 1] == u'%') {
+      out.push_back(u'%');
+      ++i;
+      continue;
+    }
+    // %[flags][width][.precision]conversion
+    std::string spec = "%";
+    size_t j = i + 1;
+    while (j < f.size() && std::u16string_view(u"-+ #0").find(f[j]) != std::u16string_view::npos)
+      spec.push_back(static_cast<char>(f[j++]));
+    while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') spec.push_back(static_cast<char>(f[j++]));
+    if (j < f.size() && f[j] == u'.') {
+      spec.push_back('.');
+      ++j;
+      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') spec.push_back(static_cast<char>(f[j++]));
+    }
+    if (j >= f.size()) in.Throw("printf format ends inside a conversion");
+    char conv = static_cast<char>(f[j]);
+    i = j;
+    const Value& v = args[next++];
+    char buf[512];
+    switch (conv) {
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o': {
+        long long n;
+        if (v.IsInteger()) n = v.AsInteger();
+        else if (v.IsFloat()) n = Interpreter::FloatToInteger(v.AsFloat());
+        else if (v.IsBoolean()) n = v.AsBoolean();
+        else {
+          int32_t parsed;
+          n = v.IsString() && Interpreter::ParseInteger(v.AsString(), parsed) ? parsed : 0;
+        }
+        if (conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') n = static_cast<unsigned int>(n);
+        spec += "ll";
+        spec.push_back(conv == 'i' ? 'd' : conv);
+        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        out += Utf8ToUtf16(buf);
+        break;
+      }
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G': {
+        double d = v.IsNumber() ? v.AsNumber() : v.IsLength() ? v.AsFloat() : 0.0;
+        spec.push_back(conv);
+        std::snprintf(buf, sizeof buf, spec.c_str(), d);
+        out += Utf8ToUtf16(buf);
+        break;
+      }
+      case 'c': {
+        if (v.IsInteger()) out.push_back(static_cast<char16_t>(v.AsInteger()));
+        else if (v.IsString() && !v.AsString().empty()) out.push_back(v.AsString()[0]);
+        break;
+      }
+      case 's':
+      case 'v': {
+        std::u16string s = in.ToString(v);
+        // Width and precision apply to the text.
+        std::string flagsWidth = spec.substr(1);
+        size_t dot = flagsWidth.find('.');
+        size_t precision = std::u16string::npos;
+        if (dot != std::string::npos) {
+          precision = static_cast<size_t>(std::atoi(flagsWidth.c_str() + dot + 1));
+          flagsWidth.resize(dot);
+        }
+        bool left = flagsWidth.find('-') != std::string::npos;
+        size_t k = flagsWidth.find_first_of("123456789");
+        size_t width = k == std::string::npos ? 0 : static_cast<size_t>(std::atoi(flagsWidth.c_str() + k));
+        if (precision < s.size()) s.resize(precision);
+        if (s.size() < width) {
+          std::u16string pad(width - s.size(), u' ');
+          s = left ? s + pad : pad + s;
+        }
+        out += s;
+        break;
+      }
+      default:
+        in.Throw(std::string("Unknown printf conversion '%") + conv + "'");
+    }
+  }
+  return out;
+}
+
+void InstallStringBuiltins(Interpreter& in) {
+  in.stringClass = MakeClass(in, u"String");
+  ScopeObject* s = in.stringClass.get();
+  s->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    return Value::String(a.size() ? In(rt).ToString(a[0]) : std::u16string());
+  };
+  auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, const Value&, const Args&)) {
+    in.DefineNative(s, name, [fn, name](Runtime& rt, const Value& self, const Args& a) {
+      Interpreter& in = In(rt);
+      if (!self.IsString()) in.Throw("String." + Utf16ToUtf8(name) + " needs a string, not " + in.Describe(self));
+      return fn(in, self, a);
+    });
+  };
+  def(u"toLowerCase", [](Interpreter&, const Value& self, const Args&) {
+    std::u16string r = self.AsString();
+    for (auto& c : r) c = static_cast<char16_t>(std::towlower(c));
+    return Value::String(r);
+  });
+  def(u"toUpperCase", [](Interpreter&, const Value& self, const Args&) {
+    std::u16string r = self.AsString();
+    for (auto& c : r) c = static_cast<char16_t>(std::towupper(c));
+    return Value::String(r);
+  });
+  def(u"substr", [](Interpreter&, const Value& self, const Args& a) {
+    const auto& str = self.AsString();
+    size_t start = Position(IntOr(a[0], 0), str.size());
+    int64_t len = IntOr(a[1], static_cast<int64_t>(str.size()));
+    if (len <= 0) return Value::String(u"");
+    return Value::String(str.substr(start, static_cast<size_t>(len)));
+  });
+  def(u"substring", [](Interpreter&, const Value& self, const Args& a) {
+    const auto& str = self.AsString();
+    auto clamp = [&](int64_t i) { return static_cast<size_t>(std::max<int64_t>(0, std::min<int64_t>(i, static_cast<int64_t>(str.size())))); };
+    size_t b = clamp(IntOr(a[0], 0)), e = clamp(IntOr(a[1], static_cast<int64_t>(str.size())));
+    if (b > e) std::swap(b, e);
+    return Value::String(str.substr(b, e - b));
+  });
+  def(u"slice", [](Interpreter&, const Value& self, const Args& a) {
+    const auto& str = self.AsString();
+    size_t b = Position(IntOr(a[0], 0), str.size());
+    size_t e = Position(IntOr(a[1], static_cast<int64_t>(str.size())), str.size());
+    return Value::String(b < e ? str.substr(b, e - b) : std::u16string());
+  });
+  def(u"indexOf", [](Interpreter& in, const Value& self, const Args& a) {
+    const auto& what = StringArg(in, a, 0, "String.indexOf");
+    size_t from = Position(std::max<int64_t>(0, IntOr(a[1], 0)), self.AsString().size());
+    size_t at = self.AsString().find(what, from);
+    return Value::Integer(at == std::u16string::npos ? -1 : static_cast<int32_t>(at));
+  });
+  def(u"lastIndexOf", [](Interpreter& in, const Value& self, const Args& a) {
+    const auto& what = StringArg(in, a, 0, "String.lastIndexOf");
+    size_t at = self.AsString().rfind(what, a[1].IsUndefined() ? std::u16string::npos : static_cast<size_t>(std::max<int64_t>(0, IntOr(a[1], 0))));
+    return Value::Integer(at == std::u16string::npos ? -1 : static_cast<int32_t>(at));
+  });
+  def(u"charAt", [](Interpreter&, const Value& self, const Args& a) {
+    int64_t i = IntOr(a[0], 0);
+    const auto& str = self.AsString();
+    return Value::String(i >= 0 && static_cast<size_t>(i) < str.size() ? std::u16string(1, str[static_cast<size_t>(i)]) : std::u16string());
+  });
+  def(u"charCodeAt", [](Interpreter&, const Value& self, const Args& a) {
+    int64_t i = IntOr(a[0], 0);
+    const auto& str = self.AsString();
+    return i >= 0 && static_cast<size_t>(i) < str.size() ? Value::Integer(str[static_cast<size_t>(i)]) : Value();
+  });
+  def(u"split", Split);
+  def(u"replace", Replace);
+  def(u"trim", [](Interpreter&, const Value& self, const Args&) {
+    const auto& str = self.AsString();
+    size_t b = 0, e = str.size();
+    while (b < e && IsSpace(str[b])) ++b;
+    while (e > b && IsSpace(str[e - 1])) --e;
+    return Value::String(str.substr(b, e - b));
+  });
+  def(u"startsWith", [](Interpreter& in, const Value& self, const Args& a) {
+    const auto& w = StringArg(in, a, 0, "String.startsWith");
+    return Value::Boolean(self.AsString().compare(0, w.size(), w) == 0);
+  });
+  def(u"endsWith", [](Interpreter& in, const Value& self, const Args& a) {
+    const auto& w = StringArg(in, a, 0, "String.endsWith");
+    const auto& str = self.AsString();
+    return Value::Boolean(str.size() >= w.size() && str.compare(str.size() - w.size(), w.size(), w) == 0);
+  });
+  def(u"concat", [](Interpreter& in, const Value& self, const Args& a) {
+    std::u16string r = self.AsString();
+    for (auto& v : a) r += in.ToString(v);
+    return Value::String(r);
+  });
+  def(u"toString", [](Interpreter&, const Value& self, const Args&) { return self; });
+  // "12".toInteger() is 12; a text that is not wholly an integer gives the
+  // default argument (undefined without one).
+  def(u"toInteger", [](Interpreter&, const Value& self, const Args& a) {
+    int32_t v;
+    return Interpreter::ParseInteger(self.AsString(), v) ? Value::Integer(v) : a[0];
+  });
+  def(u"toFloat", [](Interpreter&, const Value& self, const Args& a) {
+    double v;
+    return Interpreter::ParseFloat(self.AsString(), v) ? Value::Float(v) : a[0];
+  });
+  def(u"match", [](Interpreter& in, const Value& self, const Args& a) {
+    if (!a[0].IsRegExp()) in.Throw("String.match needs a regular expression");
+    RegExpObject* r = AsRegExp(a[0]);
+    std::wstring w = Wide(self.AsString());
+    std::vector<Value> out;
+    if (r->global) {
+      for (std::wsregex_iterator it(w.begin(), w.end(), r->re), end; it != end; ++it)
+        out.push_back(Value::String(Narrow(it->str(0))));
+      if (out.empty()) return Value::Null();
+      return in.NewArray(std::move(out));
+    }
+    std::wsmatch m;
+    if (!std::regex_search(w, m, r->re)) return Value::Null();
+    for (size_t g = 0; g < m.size(); ++g) out.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
+    return in.NewArray(std::move(out));
+  });
+  def(u"search", [](Interpreter& in, const Value& self, const Args& a) {
+    if (!a[0].IsRegExp()) in.Throw("String.search needs a regular expression");
+    std::wstring w = Wide(self.AsString());
+    std::wsmatch m;
+    if (!std::regex_search(w, m, AsRegExp(a[0])->re)) return Value::Integer(-1);
+    return Value::Integer(static_cast<int32_t>(m.position(0)));
+  });
+  def(u"like", [](Interpreter& in, const Value& self, const Args& a) {
+    return in.Binary(Op::Like, self, a[0]);
+  });
+
+  // Static members.
+  in.DefineNative(s, u"printf", [](Runtime& rt, const Value&, const Args& a) {
+    return Value::String(FormatPrintf(In(rt), a, 0));
+  });
+  in.DefineNative(s, u"fromCharCode", [](Runtime& rt, const Value&, const Args& a) {
+    std::u16string r;
+    for (size_t i = 0; i < a.size(); ++i) r.push_back(static_cast<char16_t>(IntegerArg(In(rt), a, i, "String.fromCharCode")));
+    return Value::String(r);
+  });
+  // The stringizer: String.$(any text {expression} more text) joins its parts.
+  in.DefineNative(s, u"$", [](Runtime& rt, const Value&, const Args& a) {
+    std::u16string r;
+    for (auto& v : a) r += In(rt).ToString(v);
+    return Value::String(r);
+  });
+}
+
+}  // namespace scrt::script

@@ -1,0 +1,653 @@
+// What each node of the tree does when it runs.
+#include <cstring>
+
+#include "scrt/script/Interpreter.h"
+#include "scrt/script/Parser.h"
+
+namespace scrt::script {
+
+namespace {
+
+constexpr int kMaxIncludeDepth = 32;
+
+// Arguments are gathered on the C++ stack for the common short calls.
+struct ArgBuffer {
+  explicit ArgBuffer(size_t n) : n(n) {
+    if (n > kInline) heap.resize(n);
+  }
+  Value* data() { return n > kInline ? heap.data() : inline_; }
+  static constexpr size_t kInline = 6;
+  size_t n;
+  Value inline_[kInline];
+  std::vector<Value> heap;
+};
+
+void EvalArgs(Interpreter& in, const std::vector<ExprPtr>& exprs, ArgBuffer& buf) {
+  Value* out = buf.data();
+  for (size_t i = 0; i < exprs.size(); ++i) out[i] = exprs[i]->Eval(in);
+}
+
+Value MakeFunction(Interpreter& in, const FuncCode* code, ScopeObject* scope) {
+  auto* f = new FunctionObject(in.heap);
+  Value v = Value::FromHeap(Type::Function, f);
+  f->name = code->name;
+  f->code = code;
+  f->program = *in.frame->program;
+  f->env = in.frame->env;
+  f->scope = scope;
+  return v;
+}
+
+std::string CalleeName(const Expr* callee) {
+  if (auto* m = dynamic_cast<const MemberExpr*>(callee)) return "'" + Utf16ToUtf8(m->name) + "'";
+  if (auto* s = dynamic_cast<const ScopedExpr*>(callee)) return "'" + Utf16ToUtf8(s->name) + "'";
+  if (auto* l = dynamic_cast<const LocalExpr*>(callee)) return "'" + Utf16ToUtf8(l->name) + "'";
+  if (auto* s = dynamic_cast<const SuperMemberExpr*>(callee)) return "'super." + Utf16ToUtf8(s->name) + "'";
+  return "The callee";
+}
+
+ScopeObject* HomeClass(Interpreter& in) {
+  for (ScopeObject* s = in.frame->scope; s; s = s->parent.get())
+    if (s->isClass) return s;
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- expressions
+
+Value LiteralExpr::Eval(Interpreter&) const { return value; }
+
+Value LocalExpr::Eval(Interpreter& in) const { return in.LocalSlot(depth, slot); }
+
+Value ScopedExpr::Eval(Interpreter& in) const {
+  in.line = line;
+  return in.LookupName(name);
+}
+
+Value ThisExpr::Eval(Interpreter& in) const { return in.frame->self; }
+
+Value ArrayExpr::Eval(Interpreter& in) const {
+  std::vector<Value> v;
+  v.reserve(items.size());
+  for (auto& e : items) v.push_back(e->Eval(in));
+  return in.NewArray(std::move(v));
+}
+
+Value ObjectExpr::Eval(Interpreter& in) const {
+  Value o = in.NewObject();
+  for (size_t i = 0; i < keys.size(); ++i) AsObject(o)->props.Set(keys[i], values[i]->Eval(in));
+  return o;
+}
+
+Value FunctionExpr::Eval(Interpreter& in) const { return MakeFunction(in, code, in.frame->scope); }
+
+Value RegExpExpr::Eval(Interpreter& in) const {
+  in.line = line;
+  return in.NewRegExp(pattern, flags);
+}
+
+Value MemberExpr::Eval(Interpreter& in) const {
+  Value obj = object->Eval(in);
+  in.line = line;
+  return in.GetMember(obj, name);
+}
+
+Value IndexExpr::Eval(Interpreter& in) const {
+  Value obj = object->Eval(in);
+  Value k = key->Eval(in);
+  in.line = line;
+  return in.GetIndex(obj, k);
+}
+
+Value SuperMemberExpr::Eval(Interpreter& in) const {
+  in.line = line;
+  ScopeObject* home = HomeClass(in);
+  if (!home || !home->base) in.Throw("'super' needs a class with a base class");
+  for (ScopeObject* c = home->base.get(); c; c = c->base.get())
+    if (auto* e = c->members.Find(name)) return e->value;
+  return Value();
+}
+
+Value CallExpr::Eval(Interpreter& in) const {
+  int savedLine = line;
+  Value fn, self;
+  if (superCall) {
+    in.line = line;
+    ScopeObject* home = HomeClass(in);
+    if (!home || !home->base) in.Throw("'super' needs a class with a base class");
+    self = in.frame->self;
+    ArgBuffer buf(args.size());
+    EvalArgs(in, args, buf);
+    in.line = line;
+    for (ScopeObject* c = home->base.get(); c; c = c->base.get()) {
+      if (!c->ctor.IsUndefined()) return in.Call(c->ctor, self, buf.data(), args.size());
+      // A built-in base (Error) initialises the instance itself.
+      if (c->nativeCtor) {
+        c->nativeCtor(in.rt, self, Args(buf.data(), args.size()));
+        return Value();
+      }
+    }
+    return Value();  // a base without a constructor
+  }
+  switch (callee->lkind) {
+    case LKind::Member: {
+      auto* m = static_cast<const MemberExpr*>(callee.get());
+      self = m->object->Eval(in);
+      in.line = line;
+      fn = in.GetMember(self, m->name);
+      break;
+    }
+    case LKind::Index: {
+      auto* ix = static_cast<const IndexExpr*>(callee.get());
+      self = ix->object->Eval(in);
+      Value k = ix->key->Eval(in);
+      in.line = line;
+      fn = in.GetIndex(self, k);
+      break;
+    }
+    default:
+      fn = callee->Eval(in);
+      if (dynamic_cast<const SuperMemberExpr*>(callee.get())) self = in.frame->self;
+      break;
+  }
+  ArgBuffer buf(args.size());
+  EvalArgs(in, args, buf);
+  in.line = savedLine;
+  if (!fn.IsFunction() && !fn.IsClass())
+    in.Throw(CalleeName(callee.get()) + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
+  Value r = in.Call(fn, self, buf.data(), args.size());
+  in.line = savedLine;
+  return r;
+}
+
+Value NewExpr::Eval(Interpreter& in) const {
+  Value cls = callee->Eval(in);
+  ArgBuffer buf(args.size());
+  EvalArgs(in, args, buf);
+  in.line = line;
+  Value r = in.Construct(cls, buf.data(), args.size());
+  in.line = line;
+  return r;
+}
+
+Value UnaryExpr::Eval(Interpreter& in) const {
+  Value v = operand->Eval(in);
+  in.line = line;
+  return in.Unary(op, v);
+}
+
+Value DeleteExpr::Eval(Interpreter& in) const {
+  if (target->lkind == LKind::Member) {
+    auto* m = static_cast<const MemberExpr*>(target.get());
+    Value obj = m->object->Eval(in);
+    in.line = line;
+    return Value::Boolean(in.DeleteMember(obj, m->name));
+  }
+  auto* ix = static_cast<const IndexExpr*>(target.get());
+  Value obj = ix->object->Eval(in);
+  Value key = ix->key->Eval(in);
+  in.line = line;
+  if (obj.IsArray()) {
+    // Deleting an array element removes it, so the array stays dense.
+    auto& items = AsArray(obj)->items;
+    if (key.IsInteger() && key.AsInteger() >= 0 && static_cast<size_t>(key.AsInteger()) < items.size()) {
+      items.erase(items.begin() + key.AsInteger());
+      return Value::Boolean(true);
+    }
+    return Value::Boolean(false);
+  }
+  return Value::Boolean(in.DeleteMember(obj, in.KeyOf(key)));
+}
+
+namespace {
+
+// One place that can be read and written: evaluated once for compound updates.
+struct Place {
+  Interpreter& in;
+  const Expr* target;
+  Value obj, key;
+  Value* slot = nullptr;
+  PropMap::Entry* entry = nullptr;
+
+  Place(Interpreter& in, const Expr* t) : in(in), target(t) {
+    switch (t->lkind) {
+      case LKind::Local: {
+        auto* l = static_cast<const LocalExpr*>(t);
+        slot = &in.LocalSlot(l->depth, l->slot);
+        break;
+      }
+      case LKind::Scoped: {
+        auto* s = static_cast<const ScopedExpr*>(t);
+        entry = in.FindName(s->name);
+        if (!entry) in.Throw("Variable '" + Utf16ToUtf8(s->name) + "' is not declared");
+        if (entry->readonly) in.Throw("Cannot assign to constant '" + Utf16ToUtf8(s->name) + "'");
+        break;
+      }
+      case LKind::Member:
+        obj = static_cast<const MemberExpr*>(t)->object->Eval(in);
+        break;
+      case LKind::Index:
+        obj = static_cast<const IndexExpr*>(t)->object->Eval(in);
+        key = static_cast<const IndexExpr*>(t)->key->Eval(in);
+        break;
+      default:
+        in.Throw("Cannot assign to this expression");
+    }
+  }
+  Value Get() {
+    if (slot) return *slot;
+    if (entry) return entry->value;
+    if (target->lkind == LKind::Member) return in.GetMember(obj, static_cast<const MemberExpr*>(target)->name);
+    return in.GetIndex(obj, key);
+  }
+  void Set(const Value& v) {
+    if (slot) {
+      *slot = v;
+    } else if (entry) {
+      entry->value = v;
+    } else if (target->lkind == LKind::Member) {
+      in.SetMember(obj, static_cast<const MemberExpr*>(target)->name, v);
+    } else {
+      in.SetIndex(obj, key, v);
+    }
+  }
+};
+
+}  // namespace
+
+Value IncDecExpr::Eval(Interpreter& in) const {
+  Place p(in, target.get());
+  in.line = line;
+  Value old = p.Get();
+  if (!old.IsNumber()) in.Throw(std::string(increment ? "++" : "--") + " needs a number, not " + in.Describe(old));
+  Value nv = in.Binary(increment ? Op::Add : Op::Sub, old, Value::Integer(1));
+  p.Set(nv);
+  return prefix ? nv : old;
+}
+
+Value BinaryExpr::Eval(Interpreter& in) const {
+  Value a = left->Eval(in);
+  Value b = right->Eval(in);
+  if (a.IsInteger() && b.IsInteger()) {
+    // The hot integer cases without the general dispatch.
+    int32_t x = a.AsInteger(), y = b.AsInteger();
+    switch (op) {
+      case Op::Lt: return Value::Boolean(x < y);
+      case Op::Gt: return Value::Boolean(x > y);
+      case Op::Le: return Value::Boolean(x <= y);
+      case Op::Ge: return Value::Boolean(x >= y);
+      case Op::Eq:
+      case Op::StrictEq: return Value::Boolean(x == y);
+      case Op::Ne:
+      case Op::StrictNe: return Value::Boolean(x != y);
+      default: break;
+    }
+  }
+  in.line = line;
+  return in.Binary(op, a, b);
+}
+
+Value LogicalExpr::Eval(Interpreter& in) const {
+  Value a = left->Eval(in);
+  if (in.Truthy(a) != isAnd) return a;
+  return right->Eval(in);
+}
+
+Value ConditionalExpr::Eval(Interpreter& in) const {
+  return in.Truthy(cond->Eval(in)) ? then->Eval(in) : otherwise->Eval(in);
+}
+
+Value AssignExpr::Eval(Interpreter& in) const {
+  if (!compound) {
+    switch (target->lkind) {
+      case LKind::Local: {
+        auto* l = static_cast<const LocalExpr*>(target.get());
+        Value v = value->Eval(in);
+        in.LocalSlot(l->depth, l->slot) = v;
+        return v;
+      }
+      case LKind::Member: {
+        auto* m = static_cast<const MemberExpr*>(target.get());
+        Value obj = m->object->Eval(in);
+        Value v = value->Eval(in);
+        in.line = line;
+        in.SetMember(obj, m->name, v);
+        return v;
+      }
+      case LKind::Index: {
+        auto* ix = static_cast<const IndexExpr*>(target.get());
+        Value obj = ix->object->Eval(in);
+        Value key = ix->key->Eval(in);
+        Value v = value->Eval(in);
+        in.line = line;
+        in.SetIndex(obj, key, v);
+        return v;
+      }
+      default: {
+        Value v = value->Eval(in);
+        in.line = line;
+        in.Store(target.get(), v);
+        return v;
+      }
+    }
+  }
+  Place p(in, target.get());
+  Value old = p.Get();
+  Value rhs = value->Eval(in);
+  in.line = line;
+  Value nv = in.Binary(op, old, rhs);
+  p.Set(nv);
+  return nv;
+}
+
+Value CommaExpr::Eval(Interpreter& in) const {
+  Value v;
+  for (auto& e : items) v = e->Eval(in);
+  return v;
+}
+
+// ---- statements
+
+Flow ExprStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  expr->Eval(in);
+  return Flow::Normal;
+}
+
+Flow VarStmt::Exec(Interpreter& in) const {
+  for (size_t i = 0; i < targets.size(); ++i) {
+    in.line = line;
+    in.Declare(targets[i], inits[i] ? inits[i]->Eval(in) : Value());
+  }
+  return Flow::Normal;
+}
+
+void FuncDeclStmt::Define(Interpreter& in) const {
+  in.line = line;
+  in.Declare(target, MakeFunction(in, code, in.frame->scope));
+}
+
+Flow FuncDeclStmt::Exec(Interpreter& in) const {
+  if (!hoisted) Define(in);
+  return Flow::Normal;
+}
+
+Flow ClassDecl::Exec(Interpreter& in) const {
+  in.line = line;
+  Value base_;
+  if (base) {
+    base_ = base->Eval(in);
+    in.line = line;
+    if (!base_.IsClass()) in.Throw("The base of class '" + Utf16ToUtf8(name) + "' is " + in.Describe(base_) + ", not a class");
+  }
+  // A class declared again in the same scope is reopened (like a namespace).
+  Ref<ScopeObject> cls;
+  if (!target.local) {
+    if (auto* e = in.frame->scope->members.Find(name); e && e->value.IsClass()) cls = AsScope(e->value);
+  }
+  if (!cls) cls = in.NewScope(name, true, in.frame->scope);
+  Value clsv = Value::FromHeap(Type::Class, cls.get());
+  if (base) cls->base = AsScope(base_);
+  in.Declare(target, clsv);
+  for (auto& m : methods) cls->members.Set(m.name, MakeFunction(in, m.code, cls.get()));
+  if (ctor) cls->ctor = MakeFunction(in, ctor, cls.get());
+  for (auto& p : properties) {
+    Accessor a;
+    if (p.getter) a.getter = MakeFunction(in, p.getter, cls.get());
+    if (p.setter) a.setter = MakeFunction(in, p.setter, cls.get());
+    bool replaced = false;
+    for (auto& existing : cls->accessors)
+      if (existing.first == p.name) {
+        existing.second = a;
+        replaced = true;
+      }
+    if (!replaced) cls->accessors.emplace_back(p.name, a);
+  }
+  if (!fields.empty()) cls->fieldInits.push_back({*in.frame->program, this, in.frame->env});
+  if (!statics.empty()) {
+    ScopeObject* saved = in.frame->scope;
+    in.frame->scope = cls.get();
+    struct Restore {
+      Interpreter& in;
+      ScopeObject* s;
+      ~Restore() { in.frame->scope = s; }
+    } restore{in, saved};
+    for (auto& s : statics) {
+      Value v = s.init ? s.init->Eval(in) : Value();
+      cls->members.Set(s.name, std::move(v)).readonly = s.readonly;
+    }
+  }
+  return Flow::Normal;
+}
+
+Flow NamespaceStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  Ref<ScopeObject> ns(in.frame->scope);
+  for (auto& part : path) {
+    Ref<ScopeObject> next;
+    if (auto* e = ns->members.Find(part)) {
+      if (!e->value.IsNamespace()) in.Throw("'" + Utf16ToUtf8(part) + "' is not a namespace");
+      next = AsScope(e->value);
+    } else {
+      next = in.NewScope(part, false, ns.get());
+      ns->members.Set(part, Value::FromHeap(Type::Namespace, next.get()));
+    }
+    ns = next;
+  }
+  ScopeObject* saved = in.frame->scope;
+  in.frame->scope = ns.get();
+  struct Restore {
+    Interpreter& in;
+    ScopeObject* s;
+    ~Restore() { in.frame->scope = s; }
+  } restore{in, saved};
+  in.ExecBody(body, true);
+  return Flow::Normal;
+}
+
+Flow IncludeStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  Value p = path->Eval(in);
+  in.line = line;
+  if (!p.IsString()) in.Throw("include needs a string, not " + in.Describe(p));
+  std::string url = Runtime::ResolveUrl(in.CurrentFile(), p.AsUtf8());
+  if (in.includeDepth >= kMaxIncludeDepth) in.Throw("Includes nested too deeply at '" + url + "'");
+  std::string text;
+  if (!in.config.loader || !in.config.loader(url, text)) in.Throw("Cannot include '" + url + "'");
+  std::shared_ptr<Program> program;
+  try {
+    program = ParseProgram(text, url);
+  } catch (const SyntaxError& e) {
+    throw ScriptThrow{in.MakeError(Utf8ToUtf16(e.message)), url, e.line};
+  }
+  ++in.includeDepth;
+  struct Depth {
+    int& d;
+    ~Depth() { --d; }
+  } depth{in.includeDepth};
+  in.RunProgram(program, in.frame->scope);
+  return Flow::Normal;
+}
+
+Flow BlockStmt::Exec(Interpreter& in) const {
+  for (auto& s : body) {
+    Flow f = s->Exec(in);
+    if (f != Flow::Normal) return f;
+  }
+  return Flow::Normal;
+}
+
+Flow IfStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  if (in.Truthy(cond->Eval(in))) return then->Exec(in);
+  if (otherwise) return otherwise->Exec(in);
+  return Flow::Normal;
+}
+
+Flow ForStmt::Exec(Interpreter& in) const {
+  if (init) init->Exec(in);
+  for (;;) {
+    if (cond) {
+      in.line = line;
+      if (!in.Truthy(cond->Eval(in))) break;
+    }
+    in.Step();
+    Flow f = body->Exec(in);
+    if (f == Flow::Break) break;
+    if (f == Flow::Return) return f;
+    if (step) step->Eval(in);
+  }
+  return Flow::Normal;
+}
+
+Flow ForInStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  Value c = collection->Eval(in);
+  auto run = [&](const Value& k, const Value& v) -> Flow {
+    in.Step();
+    if (second) {
+      in.Store(first.get(), k);
+      in.Store(second.get(), v);
+    } else {
+      in.Store(first.get(), v);
+    }
+    return body->Exec(in);
+  };
+  auto keyed = [&](const PropMap& map) -> Flow {
+    std::vector<std::u16string> keys;
+    for (auto& e : map.entries()) keys.push_back(e.key);
+    for (auto& k : keys) {
+      const PropMap::Entry* e = map.Find(k);
+      if (!e) continue;  // removed by the loop body
+      Value kv = Value::String(k);
+      Flow f = second ? run(kv, e->value) : run(kv, kv);
+      if (f == Flow::Break) break;
+      if (f == Flow::Return) return f;
+    }
+    return Flow::Normal;
+  };
+  switch (c.type()) {
+    case Type::Undefined:
+    case Type::Null: return Flow::Normal;
+    case Type::Array: {
+      Value hold = c;
+      for (size_t i = 0; i < AsArray(c)->items.size(); ++i) {
+        Value item = AsArray(c)->items[i];
+        Flow f = run(Value::Integer(static_cast<int32_t>(i)), item);
+        if (f == Flow::Break) break;
+        if (f == Flow::Return) return f;
+      }
+      return Flow::Normal;
+    }
+    case Type::String: {
+      std::u16string s = c.AsString();
+      for (size_t i = 0; i < s.size(); ++i) {
+        Flow f = run(Value::Integer(static_cast<int32_t>(i)), Value::String(std::u16string(1, s[i])));
+        if (f == Flow::Break) break;
+        if (f == Flow::Return) return f;
+      }
+      return Flow::Normal;
+    }
+    case Type::Object: return keyed(AsObject(c)->props);
+    case Type::Namespace:
+    case Type::Class: return keyed(AsScope(c)->members);
+    case Type::Native: return keyed(AsNative(c)->fields);
+    default: in.Throw("Cannot iterate over " + in.Describe(c));
+  }
+}
+
+Flow WhileStmt::Exec(Interpreter& in) const {
+  if (doWhile) {
+    for (;;) {
+      in.Step();
+      Flow f = body->Exec(in);
+      if (f == Flow::Break) break;
+      if (f == Flow::Return) return f;
+      in.line = line;
+      if (!in.Truthy(cond->Eval(in))) break;
+    }
+    return Flow::Normal;
+  }
+  for (;;) {
+    in.line = line;
+    if (!in.Truthy(cond->Eval(in))) break;
+    in.Step();
+    Flow f = body->Exec(in);
+    if (f == Flow::Break) break;
+    if (f == Flow::Return) return f;
+  }
+  return Flow::Normal;
+}
+
+Flow SwitchStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  Value v = subject->Eval(in);
+  size_t start = cases.size();
+  for (size_t i = 0; i < cases.size() && start == cases.size(); ++i)
+    if (cases[i].match && in.LooseEquals(v, cases[i].match->Eval(in))) start = i;
+  if (start == cases.size())
+    for (size_t i = 0; i < cases.size(); ++i)
+      if (!cases[i].match) start = i;
+  for (size_t i = start; i < cases.size(); ++i) {
+    for (auto& s : cases[i].body) {
+      Flow f = s->Exec(in);
+      if (f == Flow::Break) return Flow::Normal;
+      if (f != Flow::Normal) return f;
+    }
+  }
+  return Flow::Normal;
+}
+
+Flow JumpStmt::Exec(Interpreter&) const { return flow; }
+
+Flow ReturnStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  in.frame->retval = value ? value->Eval(in) : Value();
+  return Flow::Return;
+}
+
+Flow ThrowStmt::Exec(Interpreter& in) const {
+  in.line = line;
+  Value v = value->Eval(in);
+  in.line = line;
+  throw ScriptThrow{v, in.CurrentFile(), line};
+}
+
+Flow TryStmt::Exec(Interpreter& in) const {
+  Flow f = Flow::Normal;
+  Interpreter::Frame* frame = in.frame;
+  int depth = in.callDepth;
+  auto runFinally = [&]() -> Flow {
+    if (!finalizer) return Flow::Normal;
+    Value saved = in.frame->retval;
+    Flow ff = finalizer->Exec(in);
+    if (ff == Flow::Normal) in.frame->retval = saved;
+    return ff;
+  };
+  try {
+    f = body->Exec(in);
+  } catch (ScriptThrow& t) {
+    in.frame = frame;
+    in.callDepth = depth;
+    if (!hasCatch) {
+      Flow ff = runFinally();
+      if (ff != Flow::Normal) return ff;
+      throw;
+    }
+    try {
+      in.frame->env->slots[static_cast<size_t>(catchSlot)] = t.value;
+      f = handler->Exec(in);
+    } catch (ScriptThrow&) {
+      in.frame = frame;
+      in.callDepth = depth;
+      Flow ff = runFinally();
+      if (ff != Flow::Normal) return ff;
+      throw;
+    }
+  }
+  Flow ff = runFinally();
+  return ff != Flow::Normal ? ff : f;
+}
+
+}  // namespace scrt::script

@@ -1,0 +1,342 @@
+#include "scrt/script/Lexer.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace scrt::script {
+
+namespace {
+
+const char* const kKeywords[] = {
+    "var",   "const",  "function", "class",     "namespace", "include",    "if",    "else",
+    "for",   "while",  "do",       "switch",    "case",      "default",    "break", "continue",
+    "return", "try",   "catch",    "finally",   "throw",     "new",        "delete", "typeof",
+    "instanceof", "in", "like",    "this",      "super",     "null",       "undefined", "true",
+    "false",
+};
+
+// Longest first, so the first match is the right one.
+const char* const kPuncts[] = {
+    ">>>=", "===", "!==", ">>>", "<<=", ">>=", "...", "..", "==", "!=", "<=", ">=", "&&", "||",
+    "++",   "--",  "+=",  "-=",  "*=",  "/=",  "%=",  "&=", "|=", "^=", "<<", ">>", "{",  "}",
+    "(",    ")",   "[",   "]",   ";",   ",",   ".",   "<",  ">",  "+",  "-",  "*",  "/",  "%",
+    "&",    "|",   "^",   "!",   "~",   "?",   ":",   "=",  "@",
+};
+
+struct UnitName {
+  const char* name;
+  Unit unit;
+};
+const UnitName kUnits[] = {
+    {"px", Unit::Px}, {"in", Unit::In}, {"cm", Unit::Cm},   {"mm", Unit::Mm}, {"pt", Unit::Pt},
+    {"pc", Unit::Pc}, {"dip", Unit::Dip}, {"em", Unit::Em}, {"ex", Unit::Ex}, {"fx", Unit::Fx},
+};
+
+void AppendUtf16(std::u16string& out, uint32_t cp) {
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+  } else {
+    out.push_back(static_cast<char16_t>(cp));
+  }
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool IsIdentStart(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsIdentChar(char c) { return IsIdentStart(c) || (c >= '0' && c <= '9'); }
+
+Lexer::Lexer(std::string_view text, int firstLine) : text_(text), line_(firstLine) {
+  if (text_.size() >= 3 && text_.substr(0, 3) == "\xEF\xBB\xBF") pos_ = 3;
+}
+
+void Lexer::Fail(const std::string& message) const { throw SyntaxError{message, line_}; }
+
+void Lexer::SkipSpace(bool& newline) {
+  for (;;) {
+    char c = Peek();
+    if (c == '\n') {
+      ++line_;
+      newline = true;
+      ++pos_;
+    } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
+      ++pos_;
+    } else if (c == '/' && Peek(1) == '/') {
+      while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+    } else if (c == '/' && Peek(1) == '*') {
+      int startLine = line_;
+      pos_ += 2;
+      for (;;) {
+        if (pos_ >= text_.size()) throw SyntaxError{"Unterminated comment", startLine};
+        if (text_[pos_] == '*' && Peek(1) == '/') {
+          pos_ += 2;
+          break;
+        }
+        if (text_[pos_] == '\n') {
+          ++line_;
+          newline = true;
+        }
+        ++pos_;
+      }
+    } else {
+      return;
+    }
+  }
+}
+
+Token Lexer::Next(bool regexAllowed) {
+  Token t;
+  bool newline = false;
+  SkipSpace(newline);
+  t.newlineBefore = newline;
+  t.line = line_;
+  if (pos_ >= text_.size()) {
+    t.kind = Tok::Eof;
+    return t;
+  }
+  char c = text_[pos_];
+  if (IsIdentStart(c)) {
+    size_t start = pos_;
+    while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
+    t.text = std::string(text_.substr(start, pos_ - start));
+    t.kind = Tok::Ident;
+    for (const char* k : kKeywords)
+      if (t.text == k) t.kind = Tok::Keyword;
+    return t;
+  }
+  if ((c >= '0' && c <= '9') || (c == '.' && Peek(1) >= '0' && Peek(1) <= '9')) {
+    Number(t);
+    return t;
+  }
+  if (c == '"' || c == '\'') {
+    StringLit(t, c);
+    return t;
+  }
+  if (c == '#' && IsIdentStart(Peek(1))) {
+    size_t start = ++pos_;
+    while (pos_ < text_.size() &&
+           (IsIdentChar(text_[pos_]) || (text_[pos_] == '-' && IsIdentChar(Peek(1)))))
+      ++pos_;
+    t.kind = Tok::Symbol;
+    t.text = std::string(text_.substr(start, pos_ - start));
+    return t;
+  }
+  if (c == '/' && regexAllowed) {
+    RegExpLit(t);
+    return t;
+  }
+  for (const char* p : kPuncts) {
+    size_t n = std::strlen(p);
+    if (text_.substr(pos_, n) == p) {
+      pos_ += n;
+      t.kind = Tok::Punct;
+      t.text = p;
+      return t;
+    }
+  }
+  Fail(std::string("Unexpected character '") + c + "'");
+}
+
+void Lexer::Number(Token& t) {
+  size_t start = pos_;
+  if (Peek() == '0' && (Peek(1) == 'x' || Peek(1) == 'X')) {
+    pos_ += 2;
+    uint64_t v = 0;
+    size_t digits = 0;
+    while (HexValue(Peek()) >= 0) {
+      v = v * 16 + static_cast<uint64_t>(HexValue(Peek()));
+      if (v > 0xFFFFFFFFull) Fail("Integer literal too large");
+      ++pos_;
+      ++digits;
+    }
+    if (digits == 0) Fail("Malformed hexadecimal literal");
+    t.kind = Tok::Integer;
+    t.ival = static_cast<int32_t>(static_cast<uint32_t>(v));
+    return;
+  }
+  bool isFloat = false;
+  while (Peek() >= '0' && Peek() <= '9') ++pos_;
+  if (Peek() == '.' && Peek(1) >= '0' && Peek(1) <= '9') {
+    isFloat = true;
+    ++pos_;
+    while (Peek() >= '0' && Peek() <= '9') ++pos_;
+  }
+  if ((Peek() == 'e' || Peek() == 'E') &&
+      ((Peek(1) >= '0' && Peek(1) <= '9') ||
+       ((Peek(1) == '+' || Peek(1) == '-') && Peek(2) >= '0' && Peek(2) <= '9'))) {
+    isFloat = true;
+    pos_ += 2;
+    while (Peek() >= '0' && Peek() <= '9') ++pos_;
+  }
+  std::string digits(text_.substr(start, pos_ - start));
+  double value = std::strtod(digits.c_str(), nullptr);
+  // A unit right after the digits makes a length ("1in", "46px", "50%").
+  if (Peek() == '%') {
+    ++pos_;
+    t.kind = Tok::Length;
+    t.fval = value;
+    t.unit = Unit::Percent;
+    return;
+  }
+  if (IsIdentStart(Peek())) {
+    size_t us = pos_;
+    while (IsIdentChar(Peek())) ++pos_;
+    std::string_view name = text_.substr(us, pos_ - us);
+    for (const auto& u : kUnits) {
+      if (name == u.name) {
+        t.kind = Tok::Length;
+        t.fval = value;
+        t.unit = u.unit;
+        return;
+      }
+    }
+    Fail("Unknown unit '" + std::string(name) + "'");
+  }
+  if (!isFloat && value <= 2147483647.0) {
+    t.kind = Tok::Integer;
+    t.ival = static_cast<int32_t>(value);
+  } else {
+    t.kind = Tok::Float;
+    t.fval = value;
+  }
+}
+
+void Lexer::StringLit(Token& t, char quote) {
+  int startLine = line_;
+  ++pos_;
+  std::string raw;
+  std::u16string out;
+  auto flush = [&] {
+    out += Utf8ToUtf16(raw);
+    raw.clear();
+  };
+  for (;;) {
+    if (pos_ >= text_.size()) throw SyntaxError{"Unterminated string", startLine};
+    char c = text_[pos_++];
+    if (c == quote) break;
+    if (c == '\n') {
+      ++line_;
+      raw.push_back(c);
+      continue;
+    }
+    if (c != '\\') {
+      raw.push_back(c);
+      continue;
+    }
+    flush();
+    char e = pos_ < text_.size() ? text_[pos_++] : '\0';
+    switch (e) {
+      case 'n': out.push_back(u'\n'); break;
+      case 't': out.push_back(u'\t'); break;
+      case 'r': out.push_back(u'\r'); break;
+      case 'b': out.push_back(u'\b'); break;
+      case 'f': out.push_back(u'\f'); break;
+      case 'v': out.push_back(u'\v'); break;
+      case '0': out.push_back(u'\0'); break;
+      case '\n': ++line_; break;  // line continuation
+      case 'x':
+      case 'u': {
+        int n = e == 'x' ? 2 : 4;
+        uint32_t cp = 0;
+        for (int k = 0; k < n; ++k) {
+          int h = HexValue(Peek());
+          if (h < 0) Fail("Malformed escape sequence");
+          cp = cp * 16 + static_cast<uint32_t>(h);
+          ++pos_;
+        }
+        AppendUtf16(out, cp);
+        break;
+      }
+      default: raw.push_back(e); break;
+    }
+  }
+  flush();
+  t.kind = Tok::String;
+  t.str = std::move(out);
+}
+
+void Lexer::RegExpLit(Token& t) {
+  ++pos_;
+  std::string raw;
+  bool inClass = false;
+  for (;;) {
+    if (pos_ >= text_.size() || text_[pos_] == '\n') Fail("Unterminated regular expression");
+    char c = text_[pos_++];
+    if (c == '\\') {
+      raw.push_back(c);
+      if (pos_ < text_.size()) raw.push_back(text_[pos_++]);
+      continue;
+    }
+    if (c == '[') inClass = true;
+    if (c == ']') inClass = false;
+    if (c == '/' && !inClass) break;
+    raw.push_back(c);
+  }
+  std::string flags;
+  while (IsIdentChar(Peek())) flags.push_back(text_[pos_++]);
+  t.kind = Tok::RegExp;
+  t.str = Utf8ToUtf16(raw);
+  t.flags = Utf8ToUtf16(flags);
+}
+
+std::vector<RawPart> Lexer::ReadRaw() {
+  std::vector<RawPart> parts;
+  std::string literal;
+  int literalLine = line_;
+  int depth = 0;
+  auto flush = [&] {
+    RawPart p;
+    p.text = Utf8ToUtf16(literal);
+    p.line = literalLine;
+    parts.push_back(std::move(p));
+    literal.clear();
+  };
+  for (;;) {
+    if (pos_ >= text_.size()) Fail("Unterminated stringizer text");
+    char c = text_[pos_++];
+    if (c == '\n') ++line_;
+    if (c == '(') ++depth;
+    if (c == ')') {
+      if (depth == 0) break;
+      --depth;
+    }
+    if (c == '{') {
+      flush();
+      RawPart e;
+      e.isExpr = true;
+      e.line = line_;
+      int braces = 0;
+      for (;;) {
+        if (pos_ >= text_.size()) Fail("Unterminated expression in stringizer text");
+        char d = text_[pos_++];
+        if (d == '\n') ++line_;
+        if (d == '{') ++braces;
+        if (d == '}') {
+          if (braces == 0) break;
+          --braces;
+        }
+        e.source.push_back(d);
+      }
+      parts.push_back(std::move(e));
+      literalLine = line_;
+      continue;
+    }
+    literal.push_back(c);
+  }
+  flush();
+  return parts;
+}
+
+}  // namespace scrt::script

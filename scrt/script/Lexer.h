@@ -1,0 +1,83 @@
+// Turns script text (UTF-8) into tokens, one at a time on demand, since what a
+// slash means and where a stringizer's raw text ends depend on the parser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scrt/script/Value.h"
+
+namespace scrt::script {
+
+enum class Tok : uint8_t {
+  Eof,
+  Ident,    // text
+  Keyword,  // text
+  Punct,    // text
+  Integer,  // ival
+  Float,    // fval
+  Length,   // fval, unit
+  String,   // str
+  Symbol,   // text (without '#')
+  RegExp,   // str (pattern), flags
+};
+
+struct Token {
+  Tok kind = Tok::Eof;
+  std::string text;
+  std::u16string str;
+  std::u16string flags;
+  int32_t ival = 0;
+  double fval = 0;
+  Unit unit = Unit::None;
+  int line = 1;
+  bool newlineBefore = false;
+
+  bool Is(Tok k, std::string_view t) const { return kind == k && text == t; }
+  bool IsPunct(std::string_view t) const { return kind == Tok::Punct && text == t; }
+  bool IsKeyword(std::string_view t) const { return kind == Tok::Keyword && text == t; }
+};
+
+// Raised for malformed text; the parser turns it into a script error.
+struct SyntaxError {
+  std::string message;
+  int line;
+};
+
+// One piece of a stringizer's raw text: literal text or an embedded {expression}.
+struct RawPart {
+  bool isExpr = false;
+  std::u16string text;  // literal
+  std::string source;   // expression source
+  int line = 1;
+};
+
+class Lexer {
+ public:
+  Lexer(std::string_view text, int firstLine = 1);
+
+  // Reads the next token; a '/' starts a regular expression when regexAllowed.
+  Token Next(bool regexAllowed);
+  // Reads raw text up to the ')' that closes an already consumed '(' and
+  // splits it at its {expression} parts.
+  std::vector<RawPart> ReadRaw();
+
+ private:
+  [[noreturn]] void Fail(const std::string& message) const;
+  void SkipSpace(bool& newline);
+  char Peek(size_t ahead = 0) const { return pos_ + ahead < text_.size() ? text_[pos_ + ahead] : '\0'; }
+  void Number(Token& t);
+  void StringLit(Token& t, char quote);
+  void RegExpLit(Token& t);
+
+  std::string_view text_;
+  size_t pos_ = 0;
+  int line_;
+};
+
+bool IsIdentStart(char c);
+bool IsIdentChar(char c);
+
+}  // namespace scrt::script

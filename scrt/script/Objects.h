@@ -1,0 +1,223 @@
+// The heap objects behind script values and the heap that tracks containers
+// for the cycle collector.
+#pragma once
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "scrt/script/Host.h"
+#include "scrt/script/PropMap.h"
+#include "scrt/script/Value.h"
+
+namespace scrt::script {
+
+struct Program;
+struct FuncCode;
+struct ClassDecl;
+class Container;
+
+// Visits the heap children of a container.
+class Tracer {
+ public:
+  virtual ~Tracer() = default;
+  virtual void Visit(Container* c) = 0;
+  void Visit(const Value& v);
+};
+
+class Heap {
+ public:
+  Heap() = default;
+  Heap(const Heap&) = delete;
+  Heap& operator=(const Heap&) = delete;
+  ~Heap();
+
+  void Track(Container* c);
+  void Untrack(Container* c);
+  // True once enough containers have been made since the last collection.
+  bool ShouldCollect() const { return count_ >= threshold_; }
+  void Collect();
+  // Destroys c now, or later when releases nest too deeply for the stack.
+  void Destroy(Container* c);
+
+  size_t count() const { return count_; }
+  size_t collections() const { return collections_; }
+  size_t collected() const { return collected_; }
+
+ private:
+  Container* head_ = nullptr;
+  size_t count_ = 0;
+  size_t threshold_ = 20000;
+  size_t collections_ = 0;
+  size_t collected_ = 0;
+  int destroyDepth_ = 0;
+  std::vector<Container*> deferred_;
+  bool shuttingDown_ = false;
+};
+
+class Container : public HeapObject {
+ public:
+  explicit Container(Heap& heap) : heap_(&heap) { heap.Track(this); }
+  ~Container() override {
+    if (heap_) heap_->Untrack(this);
+  }
+  virtual void Trace(Tracer& t) = 0;
+  // Drops every reference to other values (breaks a garbage cycle).
+  virtual void Clear() = 0;
+
+ protected:
+  void Destroy() noexcept override {
+    if (heap_)
+      heap_->Destroy(this);
+    else
+      delete this;
+  }
+
+ private:
+  friend class Heap;
+  friend struct HeapAccess;
+  Heap* heap_;
+  Container* prev_ = nullptr;
+  Container* next_ = nullptr;
+  int64_t gcRefs_ = 0;
+  bool marked_ = false;
+};
+
+class StringObject : public HeapObject {
+ public:
+  explicit StringObject(std::u16string s) : s(std::move(s)) {}
+  std::u16string s;
+};
+
+class ArrayObject : public Container {
+ public:
+  explicit ArrayObject(Heap& h) : Container(h) {}
+  void Trace(Tracer& t) override {
+    for (auto& v : items) t.Visit(v);
+  }
+  void Clear() override { std::vector<Value>().swap(items); }
+  std::vector<Value> items;
+};
+
+class ScopeObject;
+
+// Plain objects, class instances and error objects.
+class ObjectObject : public Container {
+ public:
+  explicit ObjectObject(Heap& h) : Container(h) {}
+  void Trace(Tracer& t) override;
+  void Clear() override {
+    props.Clear();
+    cls.reset();
+  }
+  PropMap props;
+  Ref<ScopeObject> cls;
+};
+
+// Variables of one function activation (or of a file's top level).
+class EnvObject : public Container {
+ public:
+  EnvObject(Heap& h, size_t n, Ref<EnvObject> parent) : Container(h), slots(n), parent(std::move(parent)) {}
+  void Trace(Tracer& t) override;
+  void Clear() override {
+    std::vector<Value>().swap(slots);
+    parent.reset();
+  }
+  std::vector<Value> slots;
+  Ref<EnvObject> parent;
+};
+
+struct Accessor {
+  Value getter;
+  Value setter;
+};
+
+// A namespace or a class: named members plus the enclosing scope, in which
+// names that a function does not declare itself are looked up.
+class ScopeObject : public Container {
+ public:
+  ScopeObject(Heap& h, std::u16string name, bool isClass, Ref<ScopeObject> parent)
+      : Container(h), name(std::move(name)), isClass(isClass), parent(std::move(parent)) {}
+  void Trace(Tracer& t) override;
+  void Clear() override;
+
+  const Accessor* FindAccessor(std::u16string_view n) const;
+  // True when this class is c or derives from it.
+  bool DerivesFrom(const ScopeObject* c) const;
+
+  std::u16string name;
+  bool isClass;
+  PropMap members;
+  Ref<ScopeObject> parent;
+  // Classes only.
+  Ref<ScopeObject> base;
+  std::vector<std::pair<std::u16string, Accessor>> accessors;
+  Value ctor;  // the script constructor `function this(...)`
+  struct FieldInit {
+    std::shared_ptr<Program> program;
+    const ClassDecl* decl;
+    Ref<EnvObject> env;
+  };
+  std::vector<FieldInit> fieldInits;  // `this var` declarations of every body of the class
+  NativeFunction nativeCtor;          // built-in classes made with new
+};
+
+class Interpreter;
+
+class FunctionObject : public Container {
+ public:
+  explicit FunctionObject(Heap& h) : Container(h) {}
+  void Trace(Tracer& t) override;
+  void Clear() override {
+    env.reset();
+    scope.reset();
+  }
+  std::u16string name;
+  // Script functions.
+  std::shared_ptr<Program> program;
+  const FuncCode* code = nullptr;
+  Ref<EnvObject> env;
+  Ref<ScopeObject> scope;  // namespace or class the function was declared in
+  // Native functions.
+  NativeFunction native;
+};
+
+class RegExpObject : public HeapObject {
+ public:
+  std::u16string source;
+  std::u16string flags;
+  bool global = false;
+  std::wregex re;
+  // State of the last exec: groups (undefined for groups that did not take part).
+  std::vector<Value> groups;
+  int32_t index = -1;
+  int32_t lastIndex = 0;
+  std::u16string input;
+};
+
+class NativeObj : public Container {
+ public:
+  NativeObj(Heap& h, std::shared_ptr<NativeObject> host) : Container(h), host(std::move(host)) {}
+  void Trace(Tracer& t) override;
+  void Clear() override {
+    fields.Clear();
+    cls.reset();
+    nativeClass.reset();
+  }
+  std::shared_ptr<NativeObject> host;
+  Ref<ScopeObject> nativeClass;
+  Ref<ScopeObject> cls;  // script class bound by AttachClass
+  PropMap fields;
+};
+
+inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }
+inline ArrayObject* AsArray(const Value& v) { return static_cast<ArrayObject*>(v.heap()); }
+inline ObjectObject* AsObject(const Value& v) { return static_cast<ObjectObject*>(v.heap()); }
+inline ScopeObject* AsScope(const Value& v) { return static_cast<ScopeObject*>(v.heap()); }
+inline FunctionObject* AsFunction(const Value& v) { return static_cast<FunctionObject*>(v.heap()); }
+inline RegExpObject* AsRegExp(const Value& v) { return static_cast<RegExpObject*>(v.heap()); }
+inline NativeObj* AsNative(const Value& v) { return static_cast<NativeObj*>(v.heap()); }
+
+}  // namespace scrt::script

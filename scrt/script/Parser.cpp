@@ -1,0 +1,1168 @@
+#include "scrt/script/Parser.h"
+
+#include <utility>
+
+namespace scrt::script {
+
+namespace {
+
+constexpr int kMaxNesting = 200;
+
+// Compile-time view of one activation: the blocks of the function being parsed
+// and their variables' slots.
+struct FnCtx {
+  FnCtx* parent = nullptr;
+  FuncCode* code = nullptr;
+  bool isFile = false;  // a file's top level: only catch variables are slots
+  struct Var {
+    std::u16string name;
+    int slot;
+    bool readonly;
+  };
+  std::vector<std::vector<Var>> blocks;
+};
+
+class Parser {
+ public:
+  Parser(std::string_view text, std::shared_ptr<Program> program)
+      : lex_(text), program_(std::move(program)) {}
+
+  void ParseFile() {
+    FnCtx file;
+    file.isFile = true;
+    file.code = &program_->top;
+    file.blocks.emplace_back();
+    program_->top.program = program_.get();
+    program_->top.line = 1;
+    fn_ = &file;
+    Advance();
+    while (cur_.kind != Tok::Eof) program_->top.body.push_back(Statement(true));
+  }
+
+ private:
+  // ---- tokens
+
+  void Advance() {
+    prevLine_ = cur_.line;
+    cur_ = lex_.Next(regexAllowed_);
+    // After an operand a slash divides; anywhere else it starts a regular expression.
+    switch (cur_.kind) {
+      case Tok::Ident:
+      case Tok::Integer:
+      case Tok::Float:
+      case Tok::Length:
+      case Tok::String:
+      case Tok::Symbol:
+      case Tok::RegExp:
+        regexAllowed_ = false;
+        break;
+      case Tok::Keyword:
+        regexAllowed_ = !(cur_.text == "this" || cur_.text == "super" || cur_.text == "null" ||
+                          cur_.text == "undefined" || cur_.text == "true" || cur_.text == "false");
+        break;
+      case Tok::Punct:
+        regexAllowed_ = !(cur_.text == ")" || cur_.text == "]" || cur_.text == "++" || cur_.text == "--");
+        break;
+      default:
+        regexAllowed_ = true;
+    }
+  }
+
+  [[noreturn]] void Fail(const std::string& message) { throw SyntaxError{message, cur_.line}; }
+
+  std::string Describe(const Token& t) {
+    switch (t.kind) {
+      case Tok::Eof: return "end of file";
+      case Tok::String: return "string";
+      case Tok::Integer:
+      case Tok::Float:
+      case Tok::Length: return "number";
+      case Tok::Symbol: return "#" + t.text;
+      case Tok::RegExp: return "regular expression";
+      default: return "'" + t.text + "'";
+    }
+  }
+
+  bool AcceptPunct(std::string_view p) {
+    if (cur_.IsPunct(p)) {
+      Advance();
+      return true;
+    }
+    return false;
+  }
+  bool AcceptKeyword(std::string_view k) {
+    if (cur_.IsKeyword(k)) {
+      Advance();
+      return true;
+    }
+    return false;
+  }
+  void ExpectPunct(std::string_view p) {
+    if (!AcceptPunct(p)) Fail("Expected '" + std::string(p) + "' but found " + Describe(cur_));
+  }
+  std::u16string ExpectIdent() {
+    if (cur_.kind != Tok::Ident) Fail("Expected a name but found " + Describe(cur_));
+    std::u16string n = Utf8ToUtf16(cur_.text);
+    Advance();
+    return n;
+  }
+  // Member names after '.' may be keywords.
+  std::u16string ExpectMemberName() {
+    if (cur_.kind != Tok::Ident && cur_.kind != Tok::Keyword)
+      Fail("Expected a member name but found " + Describe(cur_));
+    std::u16string n = Utf8ToUtf16(cur_.text);
+    Advance();
+    return n;
+  }
+  // A statement ends with ';', or without one before '}', the end or a new line.
+  void EndStatement() {
+    if (AcceptPunct(";")) return;
+    if (cur_.IsPunct("}") || cur_.kind == Tok::Eof || cur_.newlineBefore) return;
+    Fail("Expected ';' but found " + Describe(cur_));
+  }
+
+  template <class T>
+  std::unique_ptr<T> Make(int line) {
+    auto n = std::make_unique<T>();
+    n->line = line;
+    return n;
+  }
+
+  // ---- scopes
+
+  bool AtNamespaceLevel() const { return fn_->isFile; }
+
+  int NewSlot() { return fn_->code->slotCount++; }
+
+  DeclTarget Declare(const std::u16string& name, bool readonly, bool forceLocal = false) {
+    DeclTarget t;
+    t.name = name;
+    t.readonly = readonly;
+    if (AtNamespaceLevel() && !forceLocal) return t;
+    t.local = true;
+    t.slot = NewSlot();
+    fn_->blocks.back().push_back({name, t.slot, readonly});
+    return t;
+  }
+
+  ExprPtr NameRef(const std::u16string& name, int line) {
+    int depth = 0;
+    for (FnCtx* f = fn_; f; f = f->parent, ++depth) {
+      for (auto b = f->blocks.rbegin(); b != f->blocks.rend(); ++b) {
+        for (auto v = b->rbegin(); v != b->rend(); ++v) {
+          if (v->name == name) {
+            auto e = Make<LocalExpr>(line);
+            e->depth = depth;
+            e->slot = v->slot;
+            e->readonly = v->readonly;
+            e->name = name;
+            return e;
+          }
+        }
+      }
+    }
+    auto e = Make<ScopedExpr>(line);
+    e->name = name;
+    return e;
+  }
+
+  struct BlockScope {
+    explicit BlockScope(Parser& p) : p(p) { p.fn_->blocks.emplace_back(); }
+    ~BlockScope() { p.fn_->blocks.pop_back(); }
+    Parser& p;
+  };
+
+  // ---- statements
+
+  StmtPtr Statement(bool namespaceBody = false) {
+    Nesting guard(*this);
+    int line = cur_.line;
+    if (cur_.kind == Tok::Punct) {
+      if (cur_.text == "{") return Block();
+      if (cur_.text == ";") {
+        Advance();
+        return Make<EmptyStmt>(line);
+      }
+    }
+    if (cur_.kind == Tok::Keyword) {
+      const std::string& k = cur_.text;
+      if (k == "var" || k == "const") {
+        auto s = VarDecl();
+        EndStatement();
+        return s;
+      }
+      if (k == "function") {
+        Advance();
+        if (cur_.kind == Tok::Ident) return FunctionDecl(line, namespaceBody);
+        // An anonymous function at the start of an expression statement.
+        auto fe = Make<FunctionExpr>(line);
+        fe->code = Function(u"", line);
+        return ExpressionStatementFrom(PostfixFrom(std::move(fe)), line);
+      }
+      if (k == "class") return Class();
+      if (k == "namespace") return Namespace();
+      if (k == "include") {
+        if (!AtNamespaceLevel()) Fail("include is allowed only outside functions");
+        Advance();
+        auto s = Make<IncludeStmt>(line);
+        s->path = Assignment();
+        EndStatement();
+        return s;
+      }
+      if (k == "if") {
+        Advance();
+        auto s = Make<IfStmt>(line);
+        ExpectPunct("(");
+        s->cond = Expression();
+        ExpectPunct(")");
+        s->then = Statement();
+        if (AcceptKeyword("else")) s->otherwise = Statement();
+        return s;
+      }
+      if (k == "for") return For();
+      if (k == "while") {
+        Advance();
+        auto s = Make<WhileStmt>(line);
+        ExpectPunct("(");
+        s->cond = Expression();
+        ExpectPunct(")");
+        ++loops_;
+        s->body = Statement();
+        --loops_;
+        return s;
+      }
+      if (k == "do") {
+        Advance();
+        auto s = Make<WhileStmt>(line);
+        s->doWhile = true;
+        ++loops_;
+        s->body = Statement();
+        --loops_;
+        if (!AcceptKeyword("while")) Fail("Expected 'while' but found " + Describe(cur_));
+        ExpectPunct("(");
+        s->cond = Expression();
+        ExpectPunct(")");
+        EndStatement();
+        return s;
+      }
+      if (k == "switch") return Switch();
+      if (k == "break" || k == "continue") {
+        bool isBreak = k == "break";
+        if (isBreak ? (loops_ == 0 && switches_ == 0) : loops_ == 0)
+          Fail("'" + k + "' outside of a loop" + (isBreak ? " or switch" : ""));
+        Advance();
+        auto s = Make<JumpStmt>(line);
+        s->flow = isBreak ? Flow::Break : Flow::Continue;
+        EndStatement();
+        return s;
+      }
+      if (k == "return") {
+        if (AtNamespaceLevel()) Fail("'return' outside of a function");
+        Advance();
+        auto s = Make<ReturnStmt>(line);
+        if (!cur_.IsPunct(";") && !cur_.IsPunct("}") && cur_.kind != Tok::Eof && !cur_.newlineBefore)
+          s->value = Expression();
+        EndStatement();
+        return s;
+      }
+      if (k == "throw") {
+        Advance();
+        auto s = Make<ThrowStmt>(line);
+        s->value = Expression();
+        EndStatement();
+        return s;
+      }
+      if (k == "try") return Try();
+    }
+    auto e = Expression();
+    auto s = Make<ExprStmt>(line);
+    s->expr = std::move(e);
+    EndStatement();
+    return s;
+  }
+
+  StmtPtr ExpressionStatementFrom(ExprPtr start, int line) {
+    // Continue an expression whose first operand is already parsed (rare: an
+    // immediately called function literal).
+    auto s = Make<ExprStmt>(line);
+    s->expr = std::move(start);
+    EndStatement();
+    return s;
+  }
+
+  std::unique_ptr<BlockStmt> Block() {
+    auto b = Make<BlockStmt>(cur_.line);
+    ExpectPunct("{");
+    BlockScope scope(*this);
+    while (!cur_.IsPunct("}")) {
+      if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
+      b->body.push_back(Statement());
+    }
+    Advance();
+    return b;
+  }
+
+  std::unique_ptr<VarStmt> VarDecl() {
+    auto s = Make<VarStmt>(cur_.line);
+    bool readonly = cur_.text == "const";
+    Advance();
+    do {
+      std::u16string name = ExpectIdent();
+      ExprPtr init;
+      if (AcceptPunct("=")) init = Assignment();
+      else if (readonly) Fail("A constant needs a value");
+      // Declared after its initialiser, so `var x = x` reads an outer x.
+      s->targets.push_back(Declare(name, readonly));
+      s->inits.push_back(std::move(init));
+    } while (AcceptPunct(","));
+    return s;
+  }
+
+  StmtPtr FunctionDecl(int line, bool namespaceBody) {
+    std::u16string name = ExpectIdent();
+    auto s = Make<FuncDeclStmt>(line);
+    // Declared before the body, so a local function can call itself.
+    s->target = Declare(name, false);
+    s->hoisted = namespaceBody;
+    s->code = Function(name, line);
+    return s;
+  }
+
+  // Parses "(params) { body }" into a new function.
+  const FuncCode* Function(const std::u16string& name, int line, bool bindsOwnName = false) {
+    auto code = std::make_unique<FuncCode>();
+    code->name = name;
+    code->line = line;
+    code->program = program_.get();
+    FnCtx ctx;
+    ctx.parent = fn_;
+    ctx.code = code.get();
+    ctx.blocks.emplace_back();
+    FnCtx* saved = fn_;
+    int savedLoops = loops_, savedSwitches = switches_;
+    fn_ = &ctx;
+    loops_ = switches_ = 0;
+    if (bindsOwnName) code->selfSlot = Declare(name, false, true).slot;
+    ExpectPunct("(");
+    if (!cur_.IsPunct(")")) {
+      do {
+        if (AcceptPunct("...")) {
+          code->restSlot = Declare(ExpectIdent(), false, true).slot;
+          break;
+        }
+        std::u16string pname = ExpectIdent();
+        if (AcceptPunct("..")) {  // rest parameter: name..
+          code->restSlot = Declare(pname, false, true).slot;
+          break;
+        }
+        FuncCode::Param p;
+        ExprPtr def;
+        if (AcceptPunct("=")) def = Assignment();
+        p.slot = Declare(pname, false, true).slot;
+        p.def = std::move(def);
+        code->params.push_back(std::move(p));
+      } while (AcceptPunct(","));
+    }
+    ExpectPunct(")");
+    ExpectPunct("{");
+    while (!cur_.IsPunct("}")) {
+      if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
+      code->body.push_back(Statement());
+    }
+    Advance();
+    fn_ = saved;
+    loops_ = savedLoops;
+    switches_ = savedSwitches;
+    program_->functions.push_back(std::move(code));
+    return program_->functions.back().get();
+  }
+
+  // ":a, b: expr" and ":a, b { statements }"
+  const FuncCode* Lambda(int line) {
+    auto code = std::make_unique<FuncCode>();
+    code->name = u"";
+    code->line = line;
+    code->program = program_.get();
+    FnCtx ctx;
+    ctx.parent = fn_;
+    ctx.code = code.get();
+    ctx.blocks.emplace_back();
+    FnCtx* saved = fn_;
+    int savedLoops = loops_, savedSwitches = switches_;
+    fn_ = &ctx;
+    loops_ = switches_ = 0;
+    while (cur_.kind == Tok::Ident) {
+      FuncCode::Param p;
+      p.slot = Declare(ExpectIdent(), false, true).slot;
+      code->params.push_back(std::move(p));
+      if (!AcceptPunct(",")) break;
+    }
+    if (AcceptPunct(":")) {
+      auto r = Make<ReturnStmt>(cur_.line);
+      r->value = Assignment();
+      code->body.push_back(std::move(r));
+    } else if (cur_.IsPunct("{")) {
+      Advance();
+      while (!cur_.IsPunct("}")) {
+        if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
+        code->body.push_back(Statement());
+      }
+      Advance();
+    } else {
+      Fail("Expected ':' or '{' in a lambda but found " + Describe(cur_));
+    }
+    fn_ = saved;
+    loops_ = savedLoops;
+    switches_ = savedSwitches;
+    program_->functions.push_back(std::move(code));
+    return program_->functions.back().get();
+  }
+
+  StmtPtr Class() {
+    int line = cur_.line;
+    Advance();
+    auto c = Make<ClassDecl>(line);
+    c->name = ExpectIdent();
+    if (AcceptPunct(":")) c->base = Unary();
+    c->target = Declare(c->name, false);
+    ExpectPunct("{");
+    while (!AcceptPunct("}")) {
+      if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
+      int mline = cur_.line;
+      if (AcceptPunct(";")) continue;
+      if (AcceptKeyword("function")) {
+        if (AcceptKeyword("this")) {
+          c->ctor = Function(c->name, mline);
+        } else {
+          std::u16string name = ExpectMemberName();
+          c->methods.push_back({name, Function(name, mline)});
+        }
+        continue;
+      }
+      if (cur_.kind == Tok::Ident && cur_.text == "property") {
+        Advance();
+        ClassProperty(*c, mline);
+        continue;
+      }
+      if (cur_.IsKeyword("this")) {
+        Advance();
+        if (!cur_.IsKeyword("var")) Fail("Expected 'var' after 'this' in a class body");
+        Advance();
+        do {
+          ClassDecl::Field f;
+          f.name = ExpectIdent();
+          if (AcceptPunct("=")) f.init = Assignment();
+          c->fields.push_back(std::move(f));
+        } while (AcceptPunct(","));
+        EndStatement();
+        continue;
+      }
+      if (cur_.IsKeyword("var") || cur_.IsKeyword("const")) {
+        bool readonly = cur_.text == "const";
+        Advance();
+        do {
+          ClassDecl::Field f;
+          f.name = ExpectIdent();
+          f.readonly = readonly;
+          if (AcceptPunct("=")) f.init = Assignment();
+          c->statics.push_back(std::move(f));
+        } while (AcceptPunct(","));
+        EndStatement();
+        continue;
+      }
+      Fail("Unexpected " + Describe(cur_) + " in a class body");
+    }
+    return c;
+  }
+
+  // property name(v) { get { ... } set { ... } }, each part a statement.
+  void ClassProperty(ClassDecl& c, int line) {
+    ClassDecl::Property prop;
+    prop.name = ExpectMemberName();
+    ExpectPunct("(");
+    std::u16string param = ExpectIdent();
+    ExpectPunct(")");
+    ExpectPunct("{");
+    while (!AcceptPunct("}")) {
+      if (cur_.kind != Tok::Ident || (cur_.text != "get" && cur_.text != "set"))
+        Fail("Expected 'get' or 'set' but found " + Describe(cur_));
+      bool isGet = cur_.text == "get";
+      int pline = cur_.line;
+      Advance();
+      auto code = std::make_unique<FuncCode>();
+      code->name = prop.name;
+      code->line = pline;
+      code->program = program_.get();
+      FnCtx ctx;
+      ctx.parent = fn_;
+      ctx.code = code.get();
+      ctx.blocks.emplace_back();
+      FnCtx* saved = fn_;
+      fn_ = &ctx;
+      FuncCode::Param p;
+      p.slot = Declare(param, false, true).slot;
+      code->params.push_back(std::move(p));
+      code->body.push_back(Statement());
+      fn_ = saved;
+      program_->functions.push_back(std::move(code));
+      (isGet ? prop.getter : prop.setter) = program_->functions.back().get();
+    }
+    (void)line;
+    c.properties.push_back(std::move(prop));
+  }
+
+  StmtPtr Namespace() {
+    int line = cur_.line;
+    Advance();
+    if (!AtNamespaceLevel()) Fail("A namespace is allowed only outside functions");
+    auto n = Make<NamespaceStmt>(line);
+    n->path.push_back(ExpectIdent());
+    while (AcceptPunct(".")) n->path.push_back(ExpectIdent());
+    ExpectPunct("{");
+    while (!AcceptPunct("}")) {
+      if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
+      n->body.push_back(Statement(true));
+    }
+    return n;
+  }
+
+  StmtPtr For() {
+    int line = cur_.line;
+    Advance();
+    ExpectPunct("(");
+    BlockScope scope(*this);
+    // for (var x in e), for (var (k, v) in e), for (x in e)
+    if (cur_.IsKeyword("var") || cur_.kind == Tok::Ident) {
+      bool declared = cur_.IsKeyword("var");
+      Lexer savedLex = lex_;
+      Token savedCur = cur_;
+      bool savedRegex = regexAllowed_;
+      if (declared) Advance();
+      std::vector<std::pair<std::u16string, int>> names;
+      bool isForIn = false;
+      if (declared && AcceptPunct("(")) {
+        int l1 = cur_.line;
+        std::u16string a = ExpectIdent();
+        ExpectPunct(",");
+        int l2 = cur_.line;
+        std::u16string b = ExpectIdent();
+        ExpectPunct(")");
+        names = {{a, l1}, {b, l2}};
+        if (!cur_.IsKeyword("in")) Fail("Expected 'in' but found " + Describe(cur_));
+        isForIn = true;
+      } else if (cur_.kind == Tok::Ident) {
+        int l1 = cur_.line;
+        std::u16string a = Utf8ToUtf16(cur_.text);
+        Advance();
+        if (cur_.IsKeyword("in")) {
+          names = {{a, l1}};
+          isForIn = true;
+        }
+      }
+      if (isForIn) {
+        Advance();  // in
+        auto s = Make<ForInStmt>(line);
+        s->collection = Expression();
+        ExpectPunct(")");
+        std::vector<ExprPtr> targets;
+        for (auto& n : names) {
+          // Loop variables are slots even at a file's top level.
+          if (declared) Declare(n.first, false, true);
+          targets.push_back(NameRef(n.first, n.second));
+        }
+        s->first = std::move(targets[0]);
+        if (targets.size() > 1) s->second = std::move(targets[1]);
+        ++loops_;
+        s->body = Statement();
+        --loops_;
+        return s;
+      }
+      lex_ = savedLex;
+      cur_ = savedCur;
+      regexAllowed_ = savedRegex;
+    }
+    auto s = Make<ForStmt>(line);
+    if (!cur_.IsPunct(";")) {
+      if (cur_.IsKeyword("var") || cur_.IsKeyword("const")) {
+        s->init = VarDecl();
+      } else {
+        auto es = Make<ExprStmt>(cur_.line);
+        es->expr = Expression(false);
+        s->init = std::move(es);
+      }
+    }
+    ExpectPunct(";");
+    if (!cur_.IsPunct(";")) s->cond = Expression();
+    ExpectPunct(";");
+    if (!cur_.IsPunct(")")) s->step = Expression();
+    ExpectPunct(")");
+    ++loops_;
+    s->body = Statement();
+    --loops_;
+    return s;
+  }
+
+  StmtPtr Switch() {
+    int line = cur_.line;
+    Advance();
+    auto s = Make<SwitchStmt>(line);
+    ExpectPunct("(");
+    s->subject = Expression();
+    ExpectPunct(")");
+    ExpectPunct("{");
+    BlockScope scope(*this);
+    ++switches_;
+    bool sawDefault = false;
+    while (!AcceptPunct("}")) {
+      SwitchStmt::Case c;
+      if (AcceptKeyword("case")) {
+        c.match = Expression();
+      } else if (AcceptKeyword("default")) {
+        if (sawDefault) Fail("A switch has only one default");
+        sawDefault = true;
+      } else {
+        Fail("Expected 'case' or 'default' but found " + Describe(cur_));
+      }
+      ExpectPunct(":");
+      while (!cur_.IsKeyword("case") && !cur_.IsKeyword("default") && !cur_.IsPunct("}")) {
+        if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
+        c.body.push_back(Statement());
+      }
+      s->cases.push_back(std::move(c));
+    }
+    --switches_;
+    return s;
+  }
+
+  StmtPtr Try() {
+    int line = cur_.line;
+    Advance();
+    auto s = Make<TryStmt>(line);
+    s->body = Block();
+    if (AcceptKeyword("catch")) {
+      s->hasCatch = true;
+      BlockScope scope(*this);
+      ExpectPunct("(");
+      s->catchSlot = Declare(ExpectIdent(), false, true).slot;
+      ExpectPunct(")");
+      s->handler = Block();
+    }
+    if (AcceptKeyword("finally")) s->finalizer = Block();
+    if (!s->hasCatch && !s->finalizer) Fail("Expected 'catch' or 'finally' after try");
+    return s;
+  }
+
+  // ---- expressions
+
+  struct Nesting {
+    explicit Nesting(Parser& p) : p(p) {
+      if (++p.nesting_ > kMaxNesting) p.Fail("Script nested too deeply");
+    }
+    ~Nesting() { --p.nesting_; }
+    Parser& p;
+  };
+
+  ExprPtr Expression(bool allowIn = true) {
+    int line = cur_.line;
+    bool savedIn = allowIn_;
+    allowIn_ = allowIn;
+    ExprPtr first = Assignment();
+    if (!cur_.IsPunct(",")) {
+      allowIn_ = savedIn;
+      return first;
+    }
+    auto c = Make<CommaExpr>(line);
+    c->items.push_back(std::move(first));
+    while (AcceptPunct(",")) c->items.push_back(Assignment());
+    allowIn_ = savedIn;
+    return c;
+  }
+
+  static bool AssignOp(const std::string& t, Op& op) {
+    static const std::pair<const char*, Op> ops[] = {
+        {"+=", Op::Add},    {"-=", Op::Sub},    {"*=", Op::Mul},     {"/=", Op::Div},
+        {"%=", Op::Mod},    {"<<=", Op::Shl},   {">>=", Op::Shr},    {">>>=", Op::UShr},
+        {"&=", Op::BitAnd}, {"|=", Op::BitOr},  {"^=", Op::BitXor},
+    };
+    for (auto& o : ops)
+      if (t == o.first) {
+        op = o.second;
+        return true;
+      }
+    return false;
+  }
+
+  void CheckTarget(const Expr& e) {
+    if (e.lkind == LKind::None) Fail("Cannot assign to this expression");
+    if (e.lkind == LKind::Local && static_cast<const LocalExpr&>(e).readonly)
+      Fail("Cannot assign to constant '" + Utf16ToUtf8(static_cast<const LocalExpr&>(e).name) + "'");
+  }
+
+  ExprPtr Assignment() {
+    Nesting guard(*this);
+    int line = cur_.line;
+    ExprPtr left = Conditional();
+    if (cur_.kind != Tok::Punct) return left;
+    Op op = Op::Add;
+    bool compound = AssignOp(cur_.text, op);
+    if (!compound && cur_.text != "=") return left;
+    CheckTarget(*left);
+    Advance();
+    auto a = Make<AssignExpr>(line);
+    a->compound = compound;
+    a->op = op;
+    a->target = std::move(left);
+    a->value = Assignment();
+    return a;
+  }
+
+  ExprPtr Conditional() {
+    int line = cur_.line;
+    ExprPtr c = Binary(0);
+    if (!cur_.IsPunct("?")) return c;
+    Advance();
+    auto e = Make<ConditionalExpr>(line);
+    e->cond = std::move(c);
+    bool savedIn = allowIn_;
+    allowIn_ = true;
+    e->then = Assignment();
+    allowIn_ = savedIn;
+    ExpectPunct(":");
+    e->otherwise = Assignment();
+    return e;
+  }
+
+  // Binary operators by precedence level, lowest first.
+  bool BinaryOp(int level, Op& op, bool& logical, bool& isAnd) {
+    logical = false;
+    const std::string& t = cur_.text;
+    if (cur_.kind == Tok::Keyword) {
+      if (level == 7) {
+        if (t == "instanceof") { op = Op::InstanceOf; return true; }
+        if (t == "in" && allowIn_) { op = Op::In; return true; }
+        if (t == "like") { op = Op::Like; return true; }
+      }
+      return false;
+    }
+    if (cur_.kind != Tok::Punct) return false;
+    switch (level) {
+      case 0: if (t == "||") { logical = true; isAnd = false; return true; } return false;
+      case 1: if (t == "&&") { logical = true; isAnd = true; return true; } return false;
+      case 2: if (t == "|") { op = Op::BitOr; return true; } return false;
+      case 3: if (t == "^") { op = Op::BitXor; return true; } return false;
+      case 4: if (t == "&") { op = Op::BitAnd; return true; } return false;
+      case 5:
+        if (t == "==") { op = Op::Eq; return true; }
+        if (t == "!=") { op = Op::Ne; return true; }
+        if (t == "===") { op = Op::StrictEq; return true; }
+        if (t == "!==") { op = Op::StrictNe; return true; }
+        return false;
+      case 7:
+        if (t == "<") { op = Op::Lt; return true; }
+        if (t == "<=") { op = Op::Le; return true; }
+        if (t == ">") { op = Op::Gt; return true; }
+        if (t == ">=") { op = Op::Ge; return true; }
+        return false;
+      case 8:
+        if (t == "<<") { op = Op::Shl; return true; }
+        if (t == ">>") { op = Op::Shr; return true; }
+        if (t == ">>>") { op = Op::UShr; return true; }
+        return false;
+      case 9:
+        if (t == "+") { op = Op::Add; return true; }
+        if (t == "-") { op = Op::Sub; return true; }
+        return false;
+      case 10:
+        if (t == "*") { op = Op::Mul; return true; }
+        if (t == "/") { op = Op::Div; return true; }
+        if (t == "%") { op = Op::Mod; return true; }
+        return false;
+      default: return false;
+    }
+  }
+
+  ExprPtr Binary(int level) {
+    if (level == 6) level = 7;  // (kept as a gap between equality and relations)
+    if (level > 10) return Unary();
+    ExprPtr left = Binary(level + 1);
+    for (;;) {
+      Op op{};
+      bool logical, isAnd = false;
+      if (!BinaryOp(level, op, logical, isAnd)) return left;
+      int line = cur_.line;
+      Advance();
+      ExprPtr right = Binary(level + 1);
+      if (logical) {
+        auto e = Make<LogicalExpr>(line);
+        e->isAnd = isAnd;
+        e->left = std::move(left);
+        e->right = std::move(right);
+        left = std::move(e);
+      } else {
+        auto e = Make<BinaryExpr>(line);
+        e->op = op;
+        e->left = std::move(left);
+        e->right = std::move(right);
+        left = std::move(e);
+      }
+    }
+  }
+
+  ExprPtr Unary() {
+    Nesting guard(*this);
+    int line = cur_.line;
+    if (cur_.kind == Tok::Punct) {
+      const std::string& t = cur_.text;
+      Op op = Op::Not;
+      bool unary = true;
+      if (t == "!") op = Op::Not;
+      else if (t == "-") op = Op::Neg;
+      else if (t == "+") op = Op::Plus;
+      else if (t == "~") op = Op::BitNot;
+      else unary = false;
+      if (unary) {
+        Advance();
+        auto e = Make<UnaryExpr>(line);
+        e->op = op;
+        e->operand = Unary();
+        // Fold negative literals so -2147483648 and -1.5 are constants.
+        if (op == Op::Neg) {
+          if (auto* lit = dynamic_cast<LiteralExpr*>(e->operand.get())) {
+            const Value& v = lit->value;
+            if (v.IsInteger()) { lit->value = Value::Integer(static_cast<int32_t>(0u - static_cast<uint32_t>(v.AsInteger()))); return std::move(e->operand); }
+            if (v.IsFloat()) { lit->value = Value::Float(-v.AsFloat()); return std::move(e->operand); }
+            if (v.IsLength()) { lit->value = Value::Length(-v.AsFloat(), v.LengthUnit()); return std::move(e->operand); }
+          }
+        }
+        return e;
+      }
+      if (t == "++" || t == "--") {
+        bool inc = t == "++";
+        Advance();
+        auto e = Make<IncDecExpr>(line);
+        e->prefix = true;
+        e->increment = inc;
+        e->target = Unary();
+        CheckTarget(*e->target);
+        return e;
+      }
+    }
+    if (cur_.IsKeyword("typeof")) {
+      Advance();
+      auto e = Make<UnaryExpr>(line);
+      e->op = Op::TypeOf;
+      e->operand = Unary();
+      return e;
+    }
+    if (cur_.IsKeyword("delete")) {
+      Advance();
+      auto e = Make<DeleteExpr>(line);
+      e->target = Unary();
+      if (e->target->lkind != LKind::Member && e->target->lkind != LKind::Index)
+        Fail("delete needs a member or an index");
+      return e;
+    }
+    return Postfix();
+  }
+
+  ExprPtr Postfix() {
+    ExprPtr e = CallMember(Primary());
+    if (cur_.kind == Tok::Punct && (cur_.text == "++" || cur_.text == "--") && !cur_.newlineBefore) {
+      auto p = Make<IncDecExpr>(cur_.line);
+      p->prefix = false;
+      p->increment = cur_.text == "++";
+      CheckTarget(*e);
+      p->target = std::move(e);
+      Advance();
+      return p;
+    }
+    return e;
+  }
+
+  ExprPtr PostfixFrom(ExprPtr start) { return CallMember(std::move(start)); }
+
+  std::vector<ExprPtr> Arguments() {
+    std::vector<ExprPtr> args;
+    bool savedIn = allowIn_;
+    allowIn_ = true;
+    if (!cur_.IsPunct(")")) {
+      do {
+        if (cur_.IsPunct(")")) break;  // trailing comma
+        args.push_back(Assignment());
+      } while (AcceptPunct(","));
+    }
+    ExpectPunct(")");
+    allowIn_ = savedIn;
+    return args;
+  }
+
+  static bool IsStringizerName(const std::u16string& name) { return !name.empty() && name[0] == u'$'; }
+
+  // The text between the parentheses of a call of a $-named function: literal
+  // parts become strings, {expr} parts expressions.
+  std::vector<ExprPtr> StringizerArguments() {
+    // cur_ is '(' and the lexer stands right after it.
+    if (!cur_.IsPunct("(")) Fail("Expected '(' after a stringizer name");
+    std::vector<RawPart> parts = lex_.ReadRaw();
+    std::vector<ExprPtr> args;
+    for (auto& p : parts) {
+      if (!p.isExpr) {
+        auto lit = Make<LiteralExpr>(p.line);
+        lit->value = Value::String(p.text);
+        args.push_back(std::move(lit));
+        continue;
+      }
+      Lexer savedLex = lex_;
+      Token savedCur = cur_;
+      bool savedRegex = regexAllowed_;
+      lex_ = Lexer(p.source, p.line);
+      regexAllowed_ = true;
+      Advance();
+      args.push_back(Expression());
+      if (cur_.kind != Tok::Eof) Fail("Unexpected " + Describe(cur_) + " in a stringizer expression");
+      lex_ = savedLex;
+      cur_ = savedCur;
+      regexAllowed_ = savedRegex;
+    }
+    regexAllowed_ = false;
+    Advance();  // past the closing ')'
+    return args;
+  }
+
+  ExprPtr CallMember(ExprPtr e) {
+    for (;;) {
+      int line = cur_.line;
+      if (AcceptPunct(".")) {
+        auto m = Make<MemberExpr>(line);
+        m->name = ExpectMemberName();
+        bool stringizer = IsStringizerName(m->name) && cur_.IsPunct("(");
+        m->object = std::move(e);
+        e = std::move(m);
+        if (stringizer) {
+          auto c = Make<CallExpr>(line);
+          c->args = StringizerArguments();
+          c->callee = std::move(e);
+          e = std::move(c);
+        }
+        continue;
+      }
+      if (AcceptPunct("[")) {
+        auto ix = Make<IndexExpr>(line);
+        ix->object = std::move(e);
+        bool savedIn = allowIn_;
+        allowIn_ = true;
+        ix->key = Expression();
+        allowIn_ = savedIn;
+        ExpectPunct("]");
+        e = std::move(ix);
+        continue;
+      }
+      if (cur_.IsPunct("(")) {
+        Advance();
+        auto c = Make<CallExpr>(line);
+        c->args = Arguments();
+        c->callee = std::move(e);
+        e = std::move(c);
+        continue;
+      }
+      return e;
+    }
+  }
+
+  ExprPtr Primary() {
+    int line = cur_.line;
+    switch (cur_.kind) {
+      case Tok::Integer: {
+        auto l = Make<LiteralExpr>(line);
+        l->value = Value::Integer(cur_.ival);
+        Advance();
+        return l;
+      }
+      case Tok::Float: {
+        auto l = Make<LiteralExpr>(line);
+        l->value = Value::Float(cur_.fval);
+        Advance();
+        return l;
+      }
+      case Tok::Length: {
+        auto l = Make<LiteralExpr>(line);
+        l->value = Value::Length(cur_.fval, cur_.unit);
+        Advance();
+        return l;
+      }
+      case Tok::String: {
+        auto l = Make<LiteralExpr>(line);
+        l->value = Value::String(cur_.str);
+        Advance();
+        return l;
+      }
+      case Tok::Symbol: {
+        auto l = Make<LiteralExpr>(line);
+        l->value = Value::Symbol(Utf8ToUtf16(cur_.text));
+        Advance();
+        return l;
+      }
+      case Tok::RegExp: {
+        auto r = Make<RegExpExpr>(line);
+        r->pattern = cur_.str;
+        r->flags = cur_.flags;
+        Advance();
+        return r;
+      }
+      case Tok::Ident: {
+        std::u16string name = Utf8ToUtf16(cur_.text);
+        Advance();
+        ExprPtr ref = NameRef(name, line);
+        if (IsStringizerName(name) && cur_.IsPunct("(")) {
+          auto c = Make<CallExpr>(line);
+          c->args = StringizerArguments();
+          c->callee = std::move(ref);
+          return c;
+        }
+        return ref;
+      }
+      case Tok::Keyword: {
+        const std::string k = cur_.text;
+        if (k == "this") {
+          Advance();
+          return Make<ThisExpr>(line);
+        }
+        if (k == "super") {
+          Advance();
+          if (cur_.IsPunct("(")) {
+            Advance();
+            auto c = Make<CallExpr>(line);
+            c->superCall = true;
+            c->args = Arguments();
+            return c;
+          }
+          ExpectPunct(".");
+          auto m = Make<SuperMemberExpr>(line);
+          m->name = ExpectMemberName();
+          return m;
+        }
+        if (k == "null" || k == "undefined" || k == "true" || k == "false") {
+          auto l = Make<LiteralExpr>(line);
+          l->value = k == "null" ? Value::Null()
+                     : k == "undefined" ? Value()
+                                        : Value::Boolean(k == "true");
+          Advance();
+          return l;
+        }
+        if (k == "function") {
+          Advance();
+          std::u16string name;
+          if (cur_.kind == Tok::Ident) name = ExpectIdent();
+          auto f = Make<FunctionExpr>(line);
+          f->code = Function(name, line, !name.empty());
+          return f;
+        }
+        if (k == "new") {
+          Advance();
+          auto n = Make<NewExpr>(line);
+          ExprPtr callee = Primary();
+          while (cur_.IsPunct(".")) {
+            int l2 = cur_.line;
+            Advance();
+            auto m = Make<MemberExpr>(l2);
+            m->name = ExpectMemberName();
+            m->object = std::move(callee);
+            callee = std::move(m);
+          }
+          n->callee = std::move(callee);
+          if (AcceptPunct("(")) n->args = Arguments();
+          return n;
+        }
+        break;
+      }
+      case Tok::Punct: {
+        const std::string& t = cur_.text;
+        if (t == "(") {
+          Advance();
+          bool savedIn = allowIn_;
+          allowIn_ = true;
+          ExprPtr e = Expression();
+          allowIn_ = savedIn;
+          ExpectPunct(")");
+          return e;
+        }
+        if (t == "[") {
+          Advance();
+          auto a = Make<ArrayExpr>(line);
+          bool savedIn = allowIn_;
+          allowIn_ = true;
+          while (!AcceptPunct("]")) {
+            a->items.push_back(Assignment());
+            if (!AcceptPunct(",")) {
+              ExpectPunct("]");
+              break;
+            }
+          }
+          allowIn_ = savedIn;
+          return a;
+        }
+        if (t == "{") {
+          Advance();
+          auto o = Make<ObjectExpr>(line);
+          bool savedIn = allowIn_;
+          allowIn_ = true;
+          while (!AcceptPunct("}")) {
+            std::u16string key;
+            if (cur_.kind == Tok::Ident || cur_.kind == Tok::Keyword || cur_.kind == Tok::Symbol)
+              key = Utf8ToUtf16(cur_.text);
+            else if (cur_.kind == Tok::String)
+              key = cur_.str;
+            else if (cur_.kind == Tok::Integer)
+              key = Utf8ToUtf16(std::to_string(cur_.ival));
+            else
+              Fail("Expected a property name but found " + Describe(cur_));
+            Advance();
+            ExpectPunct(":");
+            o->keys.push_back(std::move(key));
+            o->values.push_back(Assignment());
+            if (!AcceptPunct(",")) {
+              AcceptPunct(";");
+              ExpectPunct("}");
+              break;
+            }
+          }
+          allowIn_ = savedIn;
+          return o;
+        }
+        if (t == ":") {
+          Advance();
+          auto f = Make<FunctionExpr>(line);
+          f->code = Lambda(line);
+          return f;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    Fail("Unexpected " + Describe(cur_));
+  }
+
+  Lexer lex_;
+  Token cur_;
+  int prevLine_ = 1;
+  bool regexAllowed_ = true;
+  bool allowIn_ = true;
+  int nesting_ = 0;
+  int loops_ = 0;
+  int switches_ = 0;
+  FnCtx* fn_ = nullptr;
+  std::shared_ptr<Program> program_;
+};
+
+}  // namespace
+
+std::shared_ptr<Program> ParseProgram(std::string_view text, std::string url) {
+  auto program = std::make_shared<Program>();
+  program->url = std::move(url);
+  Parser p(text, program);
+  p.ParseFile();
+  return program;
+}
+
+}  // namespace scrt::script

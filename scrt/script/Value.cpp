@@ -1,0 +1,163 @@
+#include "scrt/script/Value.h"
+
+#include <deque>
+#include <mutex>
+#include <unordered_map>
+
+#include "scrt/script/Objects.h"
+
+namespace scrt::script {
+
+namespace {
+
+struct SymbolTable {
+  std::mutex mutex;
+  std::deque<std::u16string> names;  // stable addresses
+  std::unordered_map<std::u16string_view, int32_t> ids;
+};
+
+SymbolTable& Symbols() {
+  static SymbolTable table;
+  return table;
+}
+
+}  // namespace
+
+int32_t InternSymbol(std::u16string_view name) {
+  SymbolTable& t = Symbols();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  auto it = t.ids.find(name);
+  if (it != t.ids.end()) return it->second;
+  t.names.emplace_back(name);
+  int32_t id = static_cast<int32_t>(t.names.size() - 1);
+  t.ids.emplace(t.names.back(), id);
+  return id;
+}
+
+std::u16string_view SymbolName(int32_t id) {
+  SymbolTable& t = Symbols();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  return t.names.at(static_cast<size_t>(id));
+}
+
+Value Value::Symbol(std::u16string_view name) { return SymbolById(InternSymbol(name)); }
+
+Value Value::String(std::u16string s) { return FromHeap(Type::String, new StringObject(std::move(s))); }
+
+Value Value::String(std::string_view utf8) { return String(Utf8ToUtf16(utf8)); }
+
+std::u16string_view Value::SymbolName() const { return scrt::script::SymbolName(u_.i); }
+
+const std::u16string& Value::AsString() const { return static_cast<StringObject*>(u_.p)->s; }
+
+std::string Value::AsUtf8() const { return Utf16ToUtf8(AsString()); }
+
+bool Value::StrictEquals(const Value& o) const {
+  if (type_ != o.type_) {
+    if (IsNumber() && o.IsNumber()) return AsNumber() == o.AsNumber();
+    return false;
+  }
+  switch (type_) {
+    case Type::Undefined:
+    case Type::Null:
+      return true;
+    case Type::Boolean:
+      return u_.b == o.u_.b;
+    case Type::Integer:
+    case Type::Symbol:
+      return u_.i == o.u_.i;
+    case Type::Float:
+      return u_.f == o.u_.f;
+    case Type::Length:
+      return u_.f == o.u_.f && unit_ == o.unit_;
+    case Type::String:
+      return u_.p == o.u_.p || AsString() == o.AsString();
+    default:
+      return u_.p == o.u_.p;
+  }
+}
+
+std::u16string Utf8ToUtf16(std::string_view s) {
+  std::u16string out;
+  out.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp;
+    size_t n;
+    if (c < 0x80) {
+      cp = c;
+      n = 1;
+    } else if ((c >> 5) == 6) {
+      cp = c & 0x1F;
+      n = 2;
+    } else if ((c >> 4) == 14) {
+      cp = c & 0x0F;
+      n = 3;
+    } else if ((c >> 3) == 30) {
+      cp = c & 0x07;
+      n = 4;
+    } else {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    if (i + n > s.size()) {
+      out.push_back(0xFFFD);
+      break;
+    }
+    bool ok = true;
+    for (size_t k = 1; k < n; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc >> 6) != 2) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (!ok) {
+      out.push_back(0xFFFD);
+      ++i;
+      continue;
+    }
+    i += n;
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(std::u16string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    uint32_t cp = s[i];
+    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    }
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+}  // namespace scrt::script

@@ -1,0 +1,208 @@
+// The built-ins, a test per group.
+#include <gtest/gtest.h>
+
+#include "ScriptRun.h"
+
+namespace scrt::script::test {
+namespace {
+
+void RunTable(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(RunSnippet(c.snippet), c.expected) << c.snippet;
+}
+
+TEST(Builtins, String) {
+  RunTable({
+      {"\"Hello\".length", "integer:5"},
+      {"\"MiXed\".toLowerCase() + \"MiXed\".toUpperCase()", "string:mixedMIXED"},
+      {"\"abcdef\".substr(2, 3)", "string:cde"},
+      {"\"abcdef\".substr(-2)", "string:ef"},
+      {"\"abcdef\".substring(4, 1)", "string:bcd"},
+      {"\"abcdef\".slice(1, -1)", "string:bcde"},
+      {"\"a-b-c\".indexOf(\"-\")", "integer:1"},
+      {"\"a-b-c\".indexOf(\"-\", 2)", "integer:3"},
+      {"\"a-b-c\".lastIndexOf(\"-\")", "integer:3"},
+      {"\"abc\".indexOf(\"z\")", "integer:-1"},
+      {"\"a,b,,c\".split(\",\").length", "integer:4"},
+      {"\"a1b22c\".split(/\\d+/).join(\"|\")", "string:a|b|c"},
+      {"\"en_US\".replace(\"_\", \"-\")", "string:en-US"},
+      {"\"a.b.c\".replace(\".\", \"/\")", "string:a/b.c"},
+      {"\"a.b.c\".replace(/\\./g, \"/\")", "string:a/b/c"},
+      {"\"400x265\".replace(/(\\d+)x(\\d+)/, \"$2 by $1\")", "string:265 by 400"},
+      {"return \"ab\".replace(/b/, function(m) { return m.toUpperCase(); });", "string:aB"},
+      {"\"12\".toInteger()", "integer:12"},
+      {"\" -7 \".toInteger()", "integer:-7"},
+      {"\"0x10\".toInteger()", "integer:16"},
+      {"\"12abc\".toInteger()", "undefined:undefined"},
+      {"\"abc\".toInteger(0)", "integer:0"},
+      {"\"\".toInteger()", "undefined:undefined"},
+      {"\"99999999999\".toInteger()", "undefined:undefined"},
+      {"\"1.25\".toFloat()", "float:1.25"},
+      {"\"1e2\".toFloat()", "float:100.0"},
+      {"\"x\".toFloat(-1.0)", "float:-1.0"},
+      {"\"  pad \".trim()", "string:pad"},
+      {"\"abc\".charAt(1) + \"abc\".charCodeAt(0)", "string:b97"},
+      {"\"abc\"[2]", "string:c"},
+      {"\"https://x\".startsWith(\"https://\") && \"a.js\".endsWith(\".js\")", "boolean:true"},
+      {"\"404x1\".match(/(\\d+)x(\\d+)/).join(\",\")", "string:404x1,404,1"},
+      {"\"a1b2\".match(/\\d/g).join(\"\")", "string:12"},
+      {"\"abc\".match(/z/)", "null:null"},
+      {"String.fromCharCode(72, 105)", "string:Hi"},
+      {"String.printf(\"%d-%05d-%x-%X-%o\", 7, 42, 255, 255, 8)", "string:7-00042-ff-FF-10"},
+      {"String.printf(\"%.2f|%8.3f|%e\", 3.14159, 2.5, 1000.0)", "string:3.14|   2.500|1.000000e+03"},
+      {"String.printf(\"[%s][%5s][%-5s][%.2s]\", \"ab\", \"ab\", \"ab\", \"abc\")", "string:[ab][   ab][ab   ][ab]"},
+      {"String.printf(\"%s %s %d%%\", #sym, [1, 2], 50)", "string:sym 1,2 50%"},
+      {"String.printf(\"%c%c\", 79, \"K\")", "string:OK"},
+      {"String.printf(\"%q\", 1)", "error:Unknown printf conversion '%q'"},
+      {"\"abc\".substr(\"x\")", "string:abc"},
+  });
+}
+
+TEST(Builtins, IntegerAndFloat) {
+  RunTable({
+      {"Integer.MAX", "integer:2147483647"},
+      {"Integer.MIN", "integer:-2147483648"},
+      {"Integer.max(3, 9, -2)", "integer:9"},
+      {"Integer.min(3, 9, -2)", "integer:-2"},
+      {"Integer.min(1, 2.5)", "error:Integer.min needs integers, not a float"},
+      {"Float.max(1.5, 0.5)", "float:1.5"},
+      {"Float.min(1, 0.5)", "float:0.5"},
+      {"Float.MAX > 1e300", "boolean:true"},
+      {"Float.INFINITY > Float.MAX", "boolean:true"},
+      {"(3.99).toInteger()", "integer:3"},
+      {"(-3.99).toInteger()", "integer:-3"},
+      {"(1e20).toInteger()", "integer:2147483647"},
+      {"(7).toFloat()", "float:7.0"},
+      {"(255).toString(16)", "string:ff"},
+      {"(-5).toString(2)", "string:-101"},
+      {"(0.1 + 0.2).toString()", "string:0.30000000000000004"},
+      {"(1.5).toString()", "string:1.5"},
+      {"Integer(\"42\")", "integer:42"},
+      {"Integer(2.7)", "integer:2"},
+      {"Float(\"2.5\")", "float:2.5"},
+      {"Float(3)", "float:3.0"},
+      {"(144.0 / 96.0)", "float:1.5"},
+  });
+}
+
+TEST(Builtins, Array) {
+  RunTable({
+      {"var a = [1, 2]; a.push(3, 4); return a.length;", "integer:4"},
+      {"var a = [1, 2]; return a.push(9);", "integer:3"},
+      {"var a = [1, 2]; var p = a.pop(); return p + a.length;", "integer:3"},
+      {"[].pop()", "undefined:undefined"},
+      {"var a = [1, 2, 3]; a.shift(); a.unshift(0); return a.join();", "string:0,2,3"},
+      {"[1, 2].concat([3], 4, [[5]]).length", "integer:5"},
+      {"[1, 2, 3, 4].slice(1, 3).join(\"\")", "string:23"},
+      {"[1, 2, 3, 4].slice(-2).join(\"\")", "string:34"},
+      {"var a = [1, 2, 3, 4]; var r = a.splice(1, 2, \"x\"); return a.join(\"\") + r.join(\"\");", "string:1x423"},
+      {"[\"a\", \"b\"].indexOf(\"b\")", "integer:1"},
+      {"[\"a\", \"b\"].indexOf(\"z\")", "integer:-1"},
+      {"[1, 1.0].indexOf(1.0)", "integer:0"},
+      {"[3, 1, 20, 2].sort().join()", "string:1,2,3,20"},
+      {"[\"b\", \"a\", \"c\"].sort().join(\"\")", "string:abc"},
+      {"[3, 1, 2].sort(:a, b: b - a).join(\"\")", "string:321"},
+      {"[1, 2, 3].sort(:a, b: 1).length", "integer:3"},
+      {"[1, 2].sort(:a, b: \"x\")", "error:The comparison function of Array.sort must give a number"},
+      {"var a = [1, 2, 3]; a.reverse(); return a.join(\"\");", "string:321"},
+      {"var a = []; a[2] = 1; return a.length + \":\" + a[0];", "string:3:undefined"},
+      {"[1, 2][5]", "undefined:undefined"},
+      {"var a = [1, 2, 3]; a.length = 1; return a.join();", "string:1"},
+      {"var a = [1, 2, 3]; delete a[0]; return a.join();", "string:2,3"},
+      {"var a = [1, 2, 3]; a.remove(1); return a.join();", "string:1,3"},
+      {"[1, 2, 3].map(:x: x * 2).join()", "string:2,4,6"},
+      {"[1, 2, 3, 4].filter(:x: x % 2 == 0).join()", "string:2,4"},
+      {"new Array(3).length", "integer:3"},
+      {"var a = [1]; var b = a; b.push(2); return a.length;", "integer:2"},
+      {"[1, [2, 3], null].toString()", "string:1,2,3,"},
+  });
+}
+
+TEST(Builtins, Object) {
+  RunTable({
+      {"var o = {a: 1}; return o.exists(\"a\") && !o.exists(\"b\");", "boolean:true"},
+      {"var o = {a: 1}; return o.exists(#a);", "boolean:true"},
+      {"var o = {a: 1, b: 2}; delete o.a; return Object.keys(o).join();", "string:b"},
+      {"var o = {a: 1}; delete o[\"a\"]; return o.a;", "undefined:undefined"},
+      {"Object.keys({x: 1, \"y z\": 2, 3: 3}).join(\"|\")", "string:x|y z|3"},
+      {"Object.values({x: 1, y: 2}).join()", "string:1,2"},
+      {"var o = {}; o[#sym] = 1; return o.sym;", "integer:1"},
+      {"var o = {}; o[\"k\"] = 2; return o.k;", "integer:2"},
+      {"var o = {}; o[1] = \"one\"; return o[\"1\"];", "string:one"},
+      {"var o = {}; return o.missing;", "undefined:undefined"},
+      {"var a = {}; var b = a; b.x = 1; return a.x;", "integer:1"},
+      {"({}).toString()", "string:[object Object]"},
+      {"new Object().exists(\"x\")", "boolean:false"},
+      {"var o = {n: {m: {k: 3}}}; return o.n.m.k;", "integer:3"},
+  });
+}
+
+TEST(Builtins, Math) {
+  RunTable({
+      {"Math.sqrt(16)", "float:4.0"},
+      {"Math.abs(-3)", "integer:3"},
+      {"Math.abs(-2.5)", "float:2.5"},
+      {"Math.pow(2, 8)", "float:256.0"},
+      {"Math.sin(0) + Math.cos(0)", "float:1.0"},
+      {"Math.PI > 3.14159 && Math.PI < 3.1416", "boolean:true"},
+      {"Math.floor(2.7)", "float:2.0"},
+      {"Math.min(3, 1)", "integer:1"},
+      {"Math.max(1, 2.5)", "float:2.5"},
+      {"Math.sqrt(\"x\")", "error:Math.sqrt needs a number as argument 1, not a string"},
+      {"var r = Math.random(); return r >= 0.0 && r < 1.0;", "boolean:true"},
+  });
+}
+
+TEST(Builtins, RegExp) {
+  RunTable({
+      {"/^([1-9][0-9]*)x([1-9][0-9]*)$/.test(\"400x265\")", "boolean:true"},
+      {"/^([1-9][0-9]*)x([1-9][0-9]*)$/.test(\"400x0265\")", "boolean:false"},
+      {"/^(https:\\/\\/\\S+)$/.test(\"https://a\")", "boolean:true"},
+      {"/^(https:\\/\\/\\S+)$/.test(\"https://\")", "boolean:false"},
+      {"/^(https:\\/\\/\\S+)$/.test(\"https://a b\")", "boolean:false"},
+      {"/^(https:\\/\\/\\S+)$/.test(\"http://a\")", "boolean:false"},
+      {"/abc/i.test(\"xABCx\")", "boolean:true"},
+      {"var re = /(\\w+)@(\\w+)/; re.exec(\"mail: joe@host\"); return re[1] + \"|\" + re[2] + \"|\" + re.index + \"|\" + re.length;",
+       "string:joe|host|6|3"},
+      {"/z/.exec(\"abc\")", "null:null"},
+      {"var re = /\\d/g; var n = 0; while (re.exec(\"a1b2c3\")) n++; return n;", "integer:3"},
+      {"var re = new RegExp(\"^a.c$\"); return re.test(\"abc\");", "boolean:true"},
+      {"new RegExp(\"(\")", "error:Invalid regular expression /(/: Mismatched '(' and ')' in regular expression"},
+      {"/a/g.source + /a/g.flags", "string:ag"},
+      {"var x = 4 / 2 / 1; return x;", "integer:2"},
+  });
+}
+
+TEST(Builtins, SymbolFunctionAndErrors) {
+  RunTable({
+      {"#standard == #standard", "boolean:true"},
+      {"#standard == \"standard\"", "boolean:false"},
+      {"Symbol(\"solid\") == #solid", "boolean:true"},
+      {"#solid-with-shadow.toString()", "string:solid-with-shadow"},
+      {"function f(a, b) { return this.base + a + b; } return f.call({base: 1}, 2, 3);", "integer:6"},
+      {"function f(a, b) { return this.base + a + b; } return f.apply({base: 1}, [2, 3]);", "integer:6"},
+      {"function named() {} return named.name;", "string:named"},
+      {"var e = new Error(\"boom\"); return e.message + \" \" + (e instanceof Error);", "string:boom true"},
+      {"var e = new Error(\"boom\"); return e.line;", "integer:2"},
+      {"if (true) throw new Error(\"thrown\"); return 0;", "error:thrown"},
+      {"if (true) throw \"plain text\"; return 0;", "error:plain text"},
+      {"if (true) throw 42; return 0;", "error:42"},
+      {"class MyError : Error { function this(m) { super(m); this.extra = 1; } } try { throw new MyError(\"mine\"); } catch (e) { return e.message + e.extra + (e instanceof Error); }",
+       "string:mine1true"},
+      {"var x = 5; x(); return 0;", "error:'x' is not a function"},
+      {"var o = {}; return o.nothing();", "error:'nothing' is undefined, not a function"},
+      {"Boolean(1)", "boolean:true"},
+      {"String(12) + String(#s)", "string:12s"},
+  });
+}
+
+TEST(Builtins, Stdout) {
+  std::u16string printed;
+  Runtime::Config config;
+  config.print = [&](std::u16string_view s) { printed += s; };
+  Runtime rt(config);
+  ASSERT_TRUE(rt.Evaluate("stdout.print(\"a\", 1); stdout.println(\"b\"); stdout.printf(\"%d!\", 2);", "p.tis").ok);
+  EXPECT_EQ(printed, u"a1b\n2!");
+}
+
+}  // namespace
+}  // namespace scrt::script::test

@@ -1,0 +1,263 @@
+// The language: tables of snippets with their results or errors.
+#include <gtest/gtest.h>
+
+#include "ScriptRun.h"
+
+namespace scrt::script::test {
+namespace {
+
+void RunTable(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(RunSnippet(c.snippet), c.expected) << c.snippet;
+}
+
+TEST(Language, Literals) {
+  RunTable({
+      {"42", "integer:42"},
+      {"0x1F", "integer:31"},
+      {"2.5", "float:2.5"},
+      {"1e3", "float:1000.0"},
+      {"3.0", "float:3.0"},
+      {"2147483647", "integer:2147483647"},
+      {"-2147483647 - 1", "integer:-2147483648"},
+      {"2147483648", "float:2147483648.0"},
+      {"\"a\\tb\\n\".length", "integer:4"},
+      {"return 'it''s';", "error:Expected ';' but found string"},
+      {"\"\\u0041\\x42\"", "string:AB"},
+      {"'single'", "string:single"},
+      {"#standard", "symbol:standard"},
+      {"#solid-with-shadow", "symbol:solid-with-shadow"},
+      {"#a - 1", "error:Operator - cannot take a symbol and an integer"},
+      {"1in", "length:1in"},
+      {"46px", "length:46px"},
+      {"50%", "length:50%"},
+      {"1.5em", "length:1.5em"},
+      {"1in.toFloat(#px)", "float:96.0"},
+      {"(2in).toInteger(#px)", "integer:192"},
+      {"(1in).units", "symbol:in"},
+      {"12zz", "error:Unknown unit 'zz'"},
+      {"/a+b/.test('xaab')", "boolean:true"},
+      {"var a = 8, b = 2; return a / b / 2;", "integer:2"},
+      {"String.$(Hello world)", "string:Hello world"},
+      {"var n = 3; return String.$(n is {n + 1} (or so));", "string:n is 4 (or so)"},
+      {"String.$(We're sorry to see you go...)", "string:We're sorry to see you go..."},
+      {"null", "null:null"},
+      {"undefined", "undefined:undefined"},
+      {"true", "boolean:true"},
+      {"/* block\n comment */ return 1; // line comment", "integer:1"},
+  });
+}
+
+TEST(Language, Operators) {
+  RunTable({
+      {"1 + 2 * 3", "integer:7"},
+      {"(1 + 2) * 3", "integer:9"},
+      {"7 / 2", "integer:3"},
+      {"-7 / 2", "integer:-3"},
+      {"7 % 3", "integer:1"},
+      {"7.0 / 2", "float:3.5"},
+      {"1 + 0.5", "float:1.5"},
+      {"2147483647 + 1", "integer:-2147483648"},
+      {"1 / 0", "error:Division by zero"},
+      {"1.0 / 0", "float:inf"},
+      {"\"a\" + 1", "string:a1"},
+      {"1 + \"a\"", "string:1a"},
+      {"\"x\" + 1.5 + true", "string:x1.5true"},
+      {"1 << 4 | 1", "integer:17"},
+      {"-1 >>> 28", "integer:15"},
+      {"5 & 3 ^ 1", "integer:0"},
+      {"~5", "integer:-6"},
+      {"1 < 2 && 2 < 3", "boolean:true"},
+      {"\"abc\" < \"abd\"", "boolean:true"},
+      {"1 == 1.0", "boolean:true"},
+      {"1 == \"1\"", "boolean:false"},
+      {"undefined == null", "boolean:true"},
+      {"undefined === null", "boolean:false"},
+      {"\"ab\" == \"a\" + \"b\"", "boolean:true"},
+      {"[1] == [1]", "boolean:false"},
+      {"0 || \"fallback\"", "string:fallback"},
+      {"1 && 2", "integer:2"},
+      {"\"\" || null", "null:null"},
+      {"!0", "boolean:true"},
+      {"true ? 1 : 2", "integer:1"},
+      {"false ? 1 : true ? 2 : 3", "integer:2"},
+      {"typeof 1", "symbol:integer"},
+      {"typeof 1.0", "symbol:float"},
+      {"typeof \"s\"", "symbol:string"},
+      {"typeof #s", "symbol:symbol"},
+      {"typeof null", "symbol:null"},
+      {"typeof undefined", "symbol:undefined"},
+      {"typeof []", "symbol:array"},
+      {"typeof {}", "symbol:object"},
+      {"typeof function() {}", "symbol:function"},
+      {"typeof String", "symbol:class"},
+      {"typeof Math", "symbol:namespace"},
+      {"typeof 2px", "symbol:length"},
+      {"typeof true", "symbol:boolean"},
+      {"typeof 1 == #integer", "boolean:true"},
+      {"\"en_US\" like \"en_*\"", "boolean:true"},
+      {"\"file.htm\" like \"*.js\"", "boolean:false"},
+      {"\"a1\" like \"a?\"", "boolean:true"},
+      {"\"x42\" like /^x\\d+$/", "boolean:true"},
+      {"[] instanceof Array", "boolean:true"},
+      {"\"s\" instanceof String", "boolean:true"},
+      {"1 instanceof Integer", "boolean:true"},
+      {"1 instanceof Float", "boolean:false"},
+      {"({}) instanceof Object", "boolean:true"},
+      {"var o = {a: 1}; return \"a\" in o;", "boolean:true"},
+      {"var o = {a: 1}; return \"b\" in o;", "boolean:false"},
+      {"var i = 1; i += 2; i *= 3; i -= 1; i <<= 1; return i;", "integer:16"},
+      {"var i = 5; var j = i++ + ++i; return String.printf(\"%d %d\", i, j);", "string:7 12"},
+      {"var s = \"a\"; s += 1; return s;", "string:a1"},
+      {"var a = [1, 2]; a[0] += 5; return a[0];", "integer:6"},
+      {"var o = {n: 1}; o.n++; return o.n;", "integer:2"},
+      {"1in + 1in", "length:2in"},
+      {"2 * 3px", "length:6px"},
+      {"1in < 2in", "boolean:true"},
+      {"null + 1", "error:Operator + cannot take null and an integer"},
+      {"[1] < 2", "error:Operator < cannot take an array and an integer"},
+  });
+}
+
+TEST(Language, Statements) {
+  RunTable({
+      {"var s = 0; for (var i = 0; i < 5; i++) { if (i == 3) continue; s += i; } return s;", "integer:7"},
+      {"var s = 0; for (var i = 0; ; i++) { if (i > 4) break; s += i; } return s;", "integer:10"},
+      {"var i = 0; while (i < 10) i += 3; return i;", "integer:12"},
+      {"var i = 0; do { i++; } while (false); return i;", "integer:1"},
+      {"var s = \"\"; for (var v in [\"a\", \"b\"]) s += v; return s;", "string:ab"},
+      {"var s = \"\"; for (var (i, v) in [\"a\", \"b\"]) s += i + v; return s;", "string:0a1b"},
+      {"var s = \"\"; for (var k in {x: 1, y: 2}) s += k; return s;", "string:xy"},
+      {"var s = 0; for (var (k, v) in {x: 1, y: 2}) s += v; return s;", "integer:3"},
+      {"var s = \"\"; for (var c in \"abc\") s = c + s; return s;", "string:cba"},
+      {"var n = 0; for (var v in undefined) n++; return n;", "integer:0"},
+      {"var k; var o = {a: 1}; for (k in o) ; return k;", "string:a"},
+      {"var o = {a: 1, b: 2, c: 3}; var s = \"\"; for (var k in o) { delete o.b; s += k; } return s;", "string:ac"},
+      {"var r = \"\"; switch (2) { case 1: r += \"1\"; case 2: r += \"2\"; case 3: r += \"3\"; break; default: r += \"d\"; } return r;", "string:23"},
+      {"var r; switch (\"x\") { case \"y\": r = 1; break; default: r = 0; } return r;", "integer:0"},
+      {"var r = 0; switch (5) { default: r = 9; case 1: r += 1; } return r;", "integer:10"},
+      {"try { throw \"oops\"; } catch (e) { return \"caught \" + e; }", "string:caught oops"},
+      {"var log = \"\"; try { log += \"t\"; } finally { log += \"f\"; } return log;", "string:tf"},
+      {"var g = 0; function f() { try { return 1; } finally { g = 2; } } return f() + g;", "integer:3"},
+      {"function f() { try { throw 1; } finally { return 5; } } return f();", "integer:5"},
+      {"var r = \"\"; try { try { throw new Error(\"in\"); } finally { r += \"f\"; } } catch (e) { r += e.message; } return r;", "string:fin"},
+      {"try { null.x; } catch (e) { return e instanceof Error; }", "boolean:true"},
+      {"try { throw {code: 7}; } catch (e) { return e.code; }", "integer:7"},
+      {"if (0) return 1; else if (\"\") return 2; else return 3;", "integer:3"},
+      {"var x = 1\nvar y = 2\nreturn x + y", "integer:3"},
+  });
+}
+
+TEST(Language, Functions) {
+  RunTable({
+      {"function f(a, b = 10) { return a + b; } return f(1);", "integer:11"},
+      {"function f(a, b = a * 2) { return b; } return f(4);", "integer:8"},
+      {"function f(a, b = 10) { return b; } return f(1, undefined);", "integer:10"},
+      {"function f(a, rest..) { return rest.length; } return f(1, 2, 3);", "integer:2"},
+      {"function f(a, rest..) { return rest.length; } return f(1);", "integer:0"},
+      {"function f(a) { return a; } return f();", "undefined:undefined"},
+      {"function f(a) { return a; } return f(1, 2, 3);", "integer:1"},
+      {"var mk = function(n) { return function() { return n++; }; }; var c = mk(5); c(); return c();", "integer:6"},
+      {"var fs = []; for (var i = 0; i < 3; i++) fs.push(function() { return i; }); return fs[0]();", "integer:3"},
+      {"var sq = :x: x * x; return sq(7);", "integer:49"},
+      {"var add = :a, b { return a + b; }; return add(2, 3);", "integer:5"},
+      {"function fact(n) { return n <= 1 ? 1 : n * fact(n - 1); } return fact(10);", "integer:3628800"},
+      {"function outer() { function inner(x) { return x + 1; } return inner(1); } return outer();", "integer:2"},
+      {"var o = {v: 3, get: function() { return this.v; }}; return o.get();", "integer:3"},
+      {"var o = {v: 3, get: function() { return this.v; }}; return o[\"get\"]();", "integer:3"},
+      {"function f() { return this; } return f();", "undefined:undefined"},
+      {"var f = function fact(n) { return n ? n * fact(n - 1) : 1; }; return f(5);", "integer:120"},
+      {"return (function(a) { return a * 2; })(21);", "integer:42"},
+  });
+}
+
+TEST(Language, Classes) {
+  const char* classes =
+      "class Shape { this var kind = \"shape\"; const SIDES = 0; var count = 0;\n"
+      "  function this(name) { this.name = name; Shape.count++; }\n"
+      "  function describe() { return this.kind + \" \" + this.name; }\n"
+      "  function sides() { return SIDES; }\n"
+      "  property label(v) { get return \"<\" + this.name + \">\"; set this.name = v; }\n"
+      "}\n"
+      "class Square : Shape { this var kind = \"square\"; const SIDES = 4;\n"
+      "  function this(name) { super(name + \"!\"); }\n"
+      "  function describe() { return \"[\" + super.describe() + \"]\"; }\n"
+      "  function sides() { return SIDES; }\n"
+      "}\n";
+  auto run = [&](const std::string& body) { return RunSnippet(std::string(classes) + body); };
+  EXPECT_EQ(run("return new Shape(\"a\").describe();"), "string:shape a");
+  EXPECT_EQ(run("return new Square(\"b\").describe();"), "string:[square b!]");
+  EXPECT_EQ(run("var s = new Square(\"b\"); return s instanceof Shape && s instanceof Square;"), "boolean:true");
+  EXPECT_EQ(run("return new Shape(\"a\") instanceof Square;"), "boolean:false");
+  EXPECT_EQ(run("return new Square(\"q\").sides() + new Shape(\"s\").sides();"), "integer:4");
+  EXPECT_EQ(run("var s = new Shape(\"a\"); s.label = \"z\"; return s.label + s.name;"), "string:<z>z");
+  EXPECT_EQ(run("new Shape(1); new Square(2); return Shape.count;"), "integer:2");
+  EXPECT_EQ(run("return typeof new Shape(1);"), "symbol:object");
+  EXPECT_EQ(run("return Shape.SIDES = 3;"), "error:Cannot assign to constant 'SIDES'");
+  EXPECT_EQ(RunSnippet("class A { property p(v) { get return 1; } } var a = new A(); a.p = 2; return 0;"),
+            "error:Property 'p' is read-only");
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("class A { function m() { return 1; } }\nclass A { function n() { return 2; } }", "a.js").ok);
+  EXPECT_EQ(RunSnippet(rt, "var a = new A(); return a.m() + a.n();"), "integer:3");  // reopened
+  EXPECT_EQ(RunSnippet("var B = 5; class A : B {} return 0;"), "error:The base of class 'A' is an integer, not a class");
+}
+
+TEST(Language, NamespacesAndScopes) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("namespace Lumora { const Current = { flags: { syscall: false } };\n"
+                          "  function IsSet() { return Current.flags.syscall; }\n"
+                          "  function Set() { Current.flags.syscall = true; return IsSet(); }\n"
+                          "  namespace Inner { function Up() { return Set(); } }\n"
+                          "}\n"
+                          "namespace Lumora { function Again() { return Inner.Up(); } }\n"
+                          "namespace Outer.Deep { var v = 5; }\n"
+                          "var top = Early();\n"
+                          "function Early() { return \"hoisted\"; }\n",
+                          "ns.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "Lumora.Again()"), "boolean:true");
+  EXPECT_EQ(RunSnippet(rt, "Lumora.Inner.Up()"), "boolean:true");
+  EXPECT_EQ(RunSnippet(rt, "Outer.Deep.v"), "integer:5");
+  EXPECT_EQ(RunSnippet(rt, "top"), "string:hoisted");
+  EXPECT_EQ(RunSnippet(rt, "typeof Lumora.Current"), "symbol:object");
+  EXPECT_EQ(RunSnippet(rt, "Lumora.Current = 1"), "error:Cannot assign to constant 'Current'");
+  EXPECT_EQ(RunSnippet(rt, "nothing"), "error:Variable 'nothing' is not declared");
+  EXPECT_EQ(RunSnippet(rt, "undeclared = 1"), "error:Variable 'undeclared' is not declared");
+  EXPECT_EQ(RunSnippet(rt, "var x = 1; { var x = 2; } return x;"), "integer:1");
+}
+
+TEST(Language, SyntaxErrors) {
+  RunTable({
+      {"return 1 +;", "error:Unexpected ';'"},
+      {"var = 3; return 0;", "error:Expected a name but found '='"},
+      {"const c; return 0;", "error:A constant needs a value"},
+      {"const c = 1; c = 2; return c;", "error:Cannot assign to constant 'c'"},
+      {"1 = 2", "error:Cannot assign to this expression"},
+      {"break; return 0;", "error:'break' outside of a loop or switch"},
+      {"return 1 2;", "error:Expected ';' but found number"},
+      {"return a ? b;", "error:Expected ':' but found ';'"},
+      {"return (((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((("
+       "((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((((1;",
+       "error:Script nested too deeply"},
+  });
+}
+
+TEST(Language, UnterminatedText) {
+  Runtime rt;
+  EXPECT_EQ(rt.Evaluate("var a = 1;\nvar s = \"open;\n", "s.js").error.Text(), "s.js(2): Unterminated string");
+  EXPECT_EQ(rt.Evaluate("/* open\n\n", "c.js").error.Text(), "c.js(1): Unterminated comment");
+  EXPECT_EQ(rt.Evaluate("var s = String.$(open (text);", "z.js").error.Text(), "z.js(1): Unterminated stringizer text");
+  EXPECT_EQ(rt.Evaluate("var r = /open;", "r.js").error.Text(), "r.js(1): Unterminated regular expression");
+}
+
+TEST(Language, ByteOrderMarkAndLines) {
+  Runtime rt;
+  Result r = rt.Evaluate("\xEF\xBB\xBFvar a = 1;\n\nvar b = a.nope.deeper;\n", "this://app/bom.js");
+  ASSERT_FALSE(r.ok);
+  EXPECT_EQ(r.error.message, "Cannot read property 'deeper' of undefined");
+  EXPECT_EQ(r.error.file, "this://app/bom.js");
+  EXPECT_EQ(r.error.line, 3);
+  EXPECT_EQ(r.error.Text(), "this://app/bom.js(3): Cannot read property 'deeper' of undefined");
+}
+
+}  // namespace
+}  // namespace scrt::script::test
