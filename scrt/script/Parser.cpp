@@ -7,6 +7,7 @@ namespace scrt::script {
 namespace {
 
 constexpr int kMaxNesting = 200;
+constexpr int kMaxChain = 1000;
 
 // Compile-time view of one activation: the blocks of the function being parsed
 // and their variables' slots.
@@ -172,6 +173,45 @@ class Parser {
     Parser& p;
   };
 
+  // Parsing the parameters and body of a new function: its own activation.
+  struct FunctionScope {
+    FunctionScope(Parser& p, const std::u16string& name, int line)
+        : p(p), code(std::make_unique<FuncCode>()), saved(p.fn_), savedLoops(p.loops_), savedSwitches(p.switches_) {
+      code->name = name;
+      code->line = line;
+      code->program = p.program_.get();
+      ctx.parent = p.fn_;
+      ctx.code = code.get();
+      ctx.blocks.emplace_back();
+      p.fn_ = &ctx;
+      p.loops_ = p.switches_ = 0;
+    }
+    ~FunctionScope() {
+      p.fn_ = saved;
+      p.loops_ = savedLoops;
+      p.switches_ = savedSwitches;
+    }
+    int Param(const std::u16string& name) { return p.Declare(name, false, true).slot; }
+    // "{ statements }"
+    void Body() {
+      p.ExpectPunct("{");
+      while (!p.cur_.IsPunct("}")) {
+        if (p.cur_.kind == Tok::Eof) p.Fail("Expected '}' but found end of file");
+        code->body.push_back(p.Statement());
+      }
+      p.Advance();
+    }
+    const FuncCode* Finish() {
+      p.program_->functions.push_back(std::move(code));
+      return p.program_->functions.back().get();
+    }
+    Parser& p;
+    std::unique_ptr<FuncCode> code;
+    FnCtx ctx;
+    FnCtx* saved;
+    int savedLoops, savedSwitches;
+  };
+
   // ---- statements
 
   StmtPtr Statement(bool namespaceBody = false) {
@@ -274,10 +314,68 @@ class Parser {
       }
       if (k == "try") return Try();
     }
+    if (cur_.kind == Tok::Ident && cur_.text == "event") {
+      if (auto s = Event()) return s;
+    }
     auto e = Expression();
     auto s = Make<ExprStmt>(line);
     s->expr = std::move(e);
     EndStatement();
+    return s;
+  }
+
+  // event click $(#install-button) (evt) { ... } attaches a handler to the
+  // document: it stands for self.on("click", "#install-button", function(evt) { ... }).
+  // Without a selector the handler is self's own: self.on("click", function...).
+  StmtPtr Event() {
+    int line = cur_.line;
+    Lexer savedLex = lex_;
+    Token savedCur = cur_;
+    bool savedRegex = regexAllowed_;
+    Advance();
+    if (cur_.kind != Tok::Ident || cur_.newlineBefore) {
+      lex_ = savedLex;
+      cur_ = savedCur;
+      regexAllowed_ = savedRegex;
+      return nullptr;  // a variable named event
+    }
+    std::u16string name = ExpectIdent();
+    auto call = Make<CallExpr>(line);
+    auto on = Make<MemberExpr>(line);
+    on->object = NameRef(u"self", line);
+    on->name = u"on";
+    call->callee = std::move(on);
+    auto nameLit = Make<LiteralExpr>(line);
+    nameLit->value = Value::String(name);
+    call->args.push_back(std::move(nameLit));
+    if (cur_.kind == Tok::Ident && cur_.text == "$") {
+      Advance();
+      auto join = Make<CallExpr>(line);
+      auto dollar = Make<MemberExpr>(line);
+      dollar->object = NameRef(u"String", line);
+      dollar->name = u"$";
+      join->callee = std::move(dollar);
+      join->args = StringizerArguments();
+      call->args.push_back(std::move(join));
+    }
+    // The handler: optional (params), then the body, as a function.
+    FunctionScope fs(*this, name, line);
+    if (AcceptPunct("(")) {
+      if (!cur_.IsPunct(")")) {
+        do {
+          FuncCode::Param p;
+          p.slot = fs.Param(ExpectIdent());
+          fs.code->params.push_back(std::move(p));
+        } while (AcceptPunct(","));
+      }
+      ExpectPunct(")");
+    }
+    fs.Body();
+    auto handler = Make<FunctionExpr>(line);
+    handler->code = fs.Finish();
+    call->args.push_back(std::move(handler));
+    auto s = Make<ExprStmt>(line);
+    s->expr = std::move(call);
     return s;
   }
 
@@ -330,92 +428,51 @@ class Parser {
 
   // Parses "(params) { body }" into a new function.
   const FuncCode* Function(const std::u16string& name, int line, bool bindsOwnName = false) {
-    auto code = std::make_unique<FuncCode>();
-    code->name = name;
-    code->line = line;
-    code->program = program_.get();
-    FnCtx ctx;
-    ctx.parent = fn_;
-    ctx.code = code.get();
-    ctx.blocks.emplace_back();
-    FnCtx* saved = fn_;
-    int savedLoops = loops_, savedSwitches = switches_;
-    fn_ = &ctx;
-    loops_ = switches_ = 0;
-    if (bindsOwnName) code->selfSlot = Declare(name, false, true).slot;
+    FunctionScope fs(*this, name, line);
+    FuncCode* code = fs.code.get();
+    if (bindsOwnName) code->selfSlot = fs.Param(name);
     ExpectPunct("(");
     if (!cur_.IsPunct(")")) {
       do {
         if (AcceptPunct("...")) {
-          code->restSlot = Declare(ExpectIdent(), false, true).slot;
+          code->restSlot = fs.Param(ExpectIdent());
           break;
         }
         std::u16string pname = ExpectIdent();
         if (AcceptPunct("..")) {  // rest parameter: name..
-          code->restSlot = Declare(pname, false, true).slot;
+          code->restSlot = fs.Param(pname);
           break;
         }
         FuncCode::Param p;
-        ExprPtr def;
-        if (AcceptPunct("=")) def = Assignment();
-        p.slot = Declare(pname, false, true).slot;
-        p.def = std::move(def);
+        if (AcceptPunct("=")) p.def = Assignment();
+        p.slot = fs.Param(pname);
         code->params.push_back(std::move(p));
       } while (AcceptPunct(","));
     }
     ExpectPunct(")");
-    ExpectPunct("{");
-    while (!cur_.IsPunct("}")) {
-      if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
-      code->body.push_back(Statement());
-    }
-    Advance();
-    fn_ = saved;
-    loops_ = savedLoops;
-    switches_ = savedSwitches;
-    program_->functions.push_back(std::move(code));
-    return program_->functions.back().get();
+    fs.Body();
+    return fs.Finish();
   }
 
   // ":a, b: expr" and ":a, b { statements }"
   const FuncCode* Lambda(int line) {
-    auto code = std::make_unique<FuncCode>();
-    code->name = u"";
-    code->line = line;
-    code->program = program_.get();
-    FnCtx ctx;
-    ctx.parent = fn_;
-    ctx.code = code.get();
-    ctx.blocks.emplace_back();
-    FnCtx* saved = fn_;
-    int savedLoops = loops_, savedSwitches = switches_;
-    fn_ = &ctx;
-    loops_ = switches_ = 0;
+    FunctionScope fs(*this, u"", line);
     while (cur_.kind == Tok::Ident) {
       FuncCode::Param p;
-      p.slot = Declare(ExpectIdent(), false, true).slot;
-      code->params.push_back(std::move(p));
+      p.slot = fs.Param(ExpectIdent());
+      fs.code->params.push_back(std::move(p));
       if (!AcceptPunct(",")) break;
     }
     if (AcceptPunct(":")) {
       auto r = Make<ReturnStmt>(cur_.line);
       r->value = Assignment();
-      code->body.push_back(std::move(r));
+      fs.code->body.push_back(std::move(r));
     } else if (cur_.IsPunct("{")) {
-      Advance();
-      while (!cur_.IsPunct("}")) {
-        if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
-        code->body.push_back(Statement());
-      }
-      Advance();
+      fs.Body();
     } else {
       Fail("Expected ':' or '{' in a lambda but found " + Describe(cur_));
     }
-    fn_ = saved;
-    loops_ = savedLoops;
-    switches_ = savedSwitches;
-    program_->functions.push_back(std::move(code));
-    return program_->functions.back().get();
+    return fs.Finish();
   }
 
   StmtPtr Class() {
@@ -489,23 +546,12 @@ class Parser {
       bool isGet = cur_.text == "get";
       int pline = cur_.line;
       Advance();
-      auto code = std::make_unique<FuncCode>();
-      code->name = prop.name;
-      code->line = pline;
-      code->program = program_.get();
-      FnCtx ctx;
-      ctx.parent = fn_;
-      ctx.code = code.get();
-      ctx.blocks.emplace_back();
-      FnCtx* saved = fn_;
-      fn_ = &ctx;
+      FunctionScope fs(*this, prop.name, pline);
       FuncCode::Param p;
-      p.slot = Declare(param, false, true).slot;
-      code->params.push_back(std::move(p));
-      code->body.push_back(Statement());
-      fn_ = saved;
-      program_->functions.push_back(std::move(code));
-      (isGet ? prop.getter : prop.setter) = program_->functions.back().get();
+      p.slot = fs.Param(param);
+      fs.code->params.push_back(std::move(p));
+      fs.code->body.push_back(Statement());
+      (isGet ? prop.getter : prop.setter) = fs.Finish();
     }
     (void)line;
     c.properties.push_back(std::move(prop));
@@ -785,7 +831,9 @@ class Parser {
     if (level == 6) level = 7;  // (kept as a gap between equality and relations)
     if (level > 10) return Unary();
     ExprPtr left = Binary(level + 1);
-    for (;;) {
+    // The tree of a chain is as deep as the chain is long, and so is its evaluation.
+    for (int operands = 0;; ++operands) {
+      if (operands > kMaxChain) Fail("Expression too long");
       Op op{};
       bool logical, isAnd = false;
       if (!BinaryOp(level, op, logical, isAnd)) return left;
@@ -930,7 +978,8 @@ class Parser {
   }
 
   ExprPtr CallMember(ExprPtr e) {
-    for (;;) {
+    for (int links = 0;; ++links) {
+      if (links > kMaxChain) Fail("Expression too long");
       int line = cur_.line;
       if (AcceptPunct(".")) {
         auto m = Make<MemberExpr>(line);

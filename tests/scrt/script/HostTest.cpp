@@ -207,6 +207,38 @@ TEST(Host, ElementClassesRunOnNativeObjects) {
   EXPECT_TRUE(rt.ClassOf(el).IsUndefined());
 }
 
+TEST(Host, EventDeclarationsAttachHandlersToSelf) {
+  Runtime rt;
+  struct Attached {
+    std::vector<Value> args;
+  };
+  std::vector<Attached> attached;
+  Value self = rt.NewObject();
+  rt.SetProperty(self, u"on", rt.NewFunction(u"on", [&](Runtime&, const Value&, const Args& a) {
+    attached.push_back({std::vector<Value>(a.begin(), a.end())});
+    return Value();
+  }));
+  rt.Define("self", self);
+  ASSERT_TRUE(rt.Evaluate("var n = 2;\n"
+                          "event click $(#install-button) (evt) { return \"clicked \" + evt; }\n"
+                          "event change $(#item-{n}) { return \"changed\"; }\n"
+                          "event resolutionchange { return \"dpi\"; }\n"
+                          "var event = 1; event += 1;\n",
+                          "page.js")
+                  .ok);
+  ASSERT_EQ(attached.size(), 3u);
+  EXPECT_EQ(rt.ToString(attached[0].args[0]), u"click");
+  EXPECT_EQ(rt.ToString(attached[0].args[1]), u"#install-button");
+  Result r = rt.CallFunction(attached[0].args[2], self, {Value::String(u"now")});
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.value.AsString(), u"clicked now");
+  EXPECT_EQ(rt.ToString(attached[1].args[1]), u"#item-2");
+  ASSERT_EQ(attached[2].args.size(), 2u);
+  EXPECT_EQ(rt.ToString(attached[2].args[0]), u"resolutionchange");
+  EXPECT_TRUE(attached[2].args[1].IsFunction());
+  EXPECT_EQ(rt.Lookup("event").AsInteger(), 2);
+}
+
 TEST(Host, CallsFunctionValues) {
   Runtime rt;
   ASSERT_TRUE(rt.Evaluate("var count = 0;\n"

@@ -241,6 +241,15 @@ TEST(Language, SyntaxErrors) {
   });
 }
 
+TEST(Language, LongChainsAreRefused) {
+  std::string sum = "return 1";
+  for (int i = 0; i < 2000; ++i) sum += " + 1";
+  EXPECT_EQ(RunSnippet(sum + ";"), "error:Expression too long");
+  std::string ok = "return 1";
+  for (int i = 0; i < 900; ++i) ok += " + 1";
+  EXPECT_EQ(RunSnippet(ok + ";"), "integer:901");
+}
+
 TEST(Language, UnterminatedText) {
   Runtime rt;
   EXPECT_EQ(rt.Evaluate("var a = 1;\nvar s = \"open;\n", "s.js").error.Text(), "s.js(2): Unterminated string");
