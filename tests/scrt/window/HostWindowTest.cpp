@@ -241,7 +241,7 @@ TEST_F(HostWindow, ServesThePageAnswersGetHostAndGetsTheStringListBack) {
   EXPECT_EQ(TakeAnswers(), "Event:Init|Second|tirvo|true");
 
   BOOL ok = FALSE;
-  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(26): broken");
+  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(27): broken");
   EXPECT_TRUE(ok);
   Call("Syscall.Missing", {}, &ok);
   EXPECT_FALSE(ok);
@@ -263,12 +263,20 @@ TEST_F(HostWindow, UserInputAndTheClockReachThePage) {
   EXPECT_TRUE(input(window, "click", L"#next", 0));
   EXPECT_EQ(TakeAnswers(), "Event:Next|Agree:Yes|Page:welcome");
   EXPECT_FALSE(input(window, "click", L"#missing", 0));
+  EXPECT_TRUE(input(window, "choose", L"#language", 1));
+  EXPECT_EQ(TakeAnswers(), "Event:Language 1|Agree:Yes|Page:welcome");
+  // From the dropdown, Tab goes round to the button and on to the check box; Space unchecks it.
+  EXPECT_TRUE(input(window, "key", nullptr, VK_TAB));
+  EXPECT_TRUE(input(window, "key", nullptr, VK_TAB));
+  EXPECT_TRUE(input(window, "key", nullptr, VK_SPACE));
+  EXPECT_TRUE(input(window, "click", L"#next", 0));
+  EXPECT_EQ(TakeAnswers(), "Event:Next|Agree:No|Page:welcome");
 
   Call("Syscall.Animate");
   EXPECT_TRUE(input(window, "advance", nullptr, 50));
   EXPECT_EQ(TakeAnswers(), "");
   EXPECT_TRUE(input(window, "advance", nullptr, 100));
-  EXPECT_EQ(TakeAnswers(), "Event:Animated|Agree:Yes|Page:welcome");
+  EXPECT_EQ(TakeAnswers(), "Event:Animated|Agree:No|Page:welcome");
 }
 
 TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {

@@ -8,6 +8,7 @@ function Answer(name) {
 
 self.on("click", "#next", function(evt) { Answer(this.attributes.hasClass("bound") ? "Next" : "Unbound"); return true; });
 self.on("change", "#agree", function(evt) { agreed = this.value ? "Yes" : "No"; return true; });
+self.on("change", "#language", function(evt) { Answer("Language " + this.value); return true; });
 self.closing = function(reason) {
   Answer("Closing " + reason);
   return allowClose;
