@@ -5,6 +5,7 @@
 #include "dom/Element.h"
 #include "view/Binding.h"
 #include "view/View.h"
+#include "scrt/script/Objects.h"
 
 #include <map>
 
@@ -334,13 +335,18 @@ Value MakeElementClass(Binding& b) {
   method(u"scrollToView", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
   method(u"update", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
 
-  rt.DefineMethod(cls, u"create", [&b](Runtime& r, const Value&, const Args& a) {
+  // new Element(tag, text) and Element.create(tag, text): an element outside
+  // every tree until it is inserted.
+  auto create = [&b](Runtime& r, const Value&, const Args& a) {
     auto e = dom::Element::Create(Utf8(r, a[0]));
     if (a.size() > 1 && !a[1].IsUndefinedOrNull()) e->SetText(Utf8(r, a[1]));
     Value object = b.Wrap(*e);
     b.KeepAlive(object, true);
     return object;
-  });
+  };
+  rt.DefineMethod(cls, u"create", create);
+  // The host interface has no constructor for host classes; the class object takes one directly.
+  script::AsScope(cls)->nativeCtor = create;
   return cls;
 }
 

@@ -94,6 +94,10 @@ protected:
               ok.style["margin-top"] = "3px";
               out.push(ok.style["margin-top"]);
               ok.append(Element.create("span", "new"));
+              var made = new Element("b");
+              made.text = "bold";
+              ok.append(made);
+              out.push(made instanceof Element);
               out.push(ok.html);
               ok.detach();
               self.$(body).append(ok);
@@ -218,7 +222,7 @@ TEST_F(ViewTest, ClosingHandlerRefusesThenAllows) {
 }
 
 TEST_F(ViewTest, ElementsAsScriptsSeeThem) {
-  EXPECT_EQ(Call("Syscall.Elements"), "true,Go true big,3px,OK<span>new</span>,kept true,1 true");
+  EXPECT_EQ(Call("Syscall.Elements"), "true,Go true big,3px,true,OK<span>new</span><b>bold</b>,kept true,1 true");
   EXPECT_EQ(host.errors, std::vector<std::string>{});
 }
 
