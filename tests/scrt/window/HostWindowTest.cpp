@@ -56,6 +56,10 @@ protected:
 
   void SetUp() override {
     current = this;
+    // The quit message of an earlier test's window is not this test's.
+    MSG stale;
+    while (PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE)) {
+    }
     archiveBytes = ReadFile(BesideTheTest(L"app.sar"));
     archive = api->SciterOpenArchive(reinterpret_cast<SC_LPCBYTE>(archiveBytes.data()),
                                      static_cast<UINT>(archiveBytes.size()));
@@ -126,6 +130,14 @@ protected:
       }
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+    }
+  }
+
+  // Runs messages, timers included, until the page has answered or a second has passed.
+  void PumpUntilAnswered() {
+    for (int i = 0; i < 100 && answers.empty() && !quit; ++i) {
+      Pump();
+      Sleep(10);
     }
   }
 
@@ -241,7 +253,7 @@ TEST_F(HostWindow, ServesThePageAnswersGetHostAndGetsTheStringListBack) {
   EXPECT_EQ(TakeAnswers(), "Event:Init|Second|tirvo|true");
 
   BOOL ok = FALSE;
-  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(27): broken");
+  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(30): broken");
   EXPECT_TRUE(ok);
   Call("Syscall.Missing", {}, &ok);
   EXPECT_FALSE(ok);
@@ -277,6 +289,11 @@ TEST_F(HostWindow, UserInputAndTheClockReachThePage) {
   EXPECT_EQ(TakeAnswers(), "");
   EXPECT_TRUE(input(window, "advance", nullptr, 100));
   EXPECT_EQ(TakeAnswers(), "Event:Animated|Agree:No|Page:welcome");
+
+  // A new display scale reaches the page's "1in".
+  RECT suggested{0, 0, 100, 100};
+  SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(TakeAnswers(), "Event:Dpi 144|Agree:No|Page:welcome");
 }
 
 TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {
@@ -284,6 +301,13 @@ TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {
   EXPECT_TRUE(input(window, "close", L"by-chrome", 0));
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(TakeAnswers(), "Event:Closing by-chrome|Agree:No|Page:welcome");
+
+  // A script's own close asks the page too, once the script has returned.
+  Call("Syscall.CloseByCode");
+  EXPECT_EQ(TakeAnswers(), "");
+  PumpUntilAnswered();
+  EXPECT_EQ(TakeAnswers(), "Event:Closing by-code|Agree:No|Page:welcome");
+  EXPECT_TRUE(IsWindow(window));
 
   Call("Syscall.AllowClose");
   EXPECT_TRUE(input(window, "close", L"by-chrome", 0));

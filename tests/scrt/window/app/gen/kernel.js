@@ -14,6 +14,8 @@ self.closing = function(reason) {
   return allowClose;
 };
 
+view.on("resolutionchange", function() { Answer("Dpi " + 1in.toFloat(#px).toInteger()); });
+
 namespace Syscall {
   // Commands of the host: the answer leaves through the host object.
   function GetList(a, b) {
@@ -24,5 +26,6 @@ namespace Syscall {
     $(#next).animate(function(p) { return true; }, function() { Answer("Animated"); }, 100);
   }
   function AllowClose() { allowClose = true; }
+  function CloseByCode() { view.close(); }
   function Fail() { throw "broken"; }
 }
