@@ -320,4 +320,12 @@ TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {
   EXPECT_EQ(Call("Syscall.GetList"), "undefined");
 }
 
+TEST(ShippedEngine, HasNoTestInput) {
+  HMODULE shipped = LoadLibraryW(BesideTheTest(L"scrt.dll").c_str());
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_NE(GetProcAddress(shipped, "SciterAPI"), nullptr);
+  EXPECT_EQ(GetProcAddress(shipped, "ScrtTestInput"), nullptr);
+  FreeLibrary(shipped);
+}
+
 }  // namespace
