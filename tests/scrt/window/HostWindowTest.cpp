@@ -253,7 +253,7 @@ TEST_F(HostWindow, ServesThePageAnswersGetHostAndGetsTheStringListBack) {
   EXPECT_EQ(TakeAnswers(), "Event:Init|Second|tirvo|true");
 
   BOOL ok = FALSE;
-  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(30): broken");
+  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(38): broken");
   EXPECT_TRUE(ok);
   Call("Syscall.Missing", {}, &ok);
   EXPECT_FALSE(ok);
@@ -294,6 +294,24 @@ TEST_F(HostWindow, UserInputAndTheClockReachThePage) {
   RECT suggested{0, 0, 100, 100};
   SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(TakeAnswers(), "Event:Dpi 144|Agree:No|Page:welcome");
+}
+
+TEST_F(HostWindow, PagesDressTheWindow) {
+  Start();
+  EXPECT_EQ(Call("Syscall.Dress"), "320,240,40");
+  wchar_t caption[32] = {};
+  GetWindowTextW(window, caption, 32);
+  EXPECT_STREQ(caption, L"Setup");
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION, 0);
+  // The smallest size the user may give it is the page's client area.
+  MINMAXINFO info{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  RECT outer{0, 0, 300, 200};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE, 0);
+  EXPECT_EQ(info.ptMinTrackSize.x, outer.right - outer.left);
+  EXPECT_EQ(info.ptMinTrackSize.y, outer.bottom - outer.top);
 }
 
 TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {

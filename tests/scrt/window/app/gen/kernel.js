@@ -25,6 +25,14 @@ namespace Syscall {
   function Animate() {
     $(#next).animate(function(p) { return true; }, function() { Answer("Animated"); }, 100);
   }
+  function Dress() {
+    view.windowCaption = "Setup";
+    view.windowIcon = "images/setup.ico";
+    view.windowFrame = #solid;
+    view.windowMinSize = [300, 200];
+    view.move(40, 30, 320, 240, true);
+    return [view.box(#width, #client, #screen), view.box(#height, #client, #screen), view.box(#left, #client, #screen)];
+  }
   function AllowClose() { allowClose = true; }
   function CloseByCode() { view.close(); }
   function Fail() { throw "broken"; }
