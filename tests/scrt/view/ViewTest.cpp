@@ -132,6 +132,7 @@ protected:
           this var clicks = 0;
           function attached() { Log("attached " + this.id); this.text = "0"; }
           function detached() { Log("detached " + this.id); }
+          event mousedown (evt) { Log("down " + this.id); }
           function onMouse(evt) {
             if (evt.type != "mouseup") return false;
             this.clicks += 1;
@@ -187,7 +188,7 @@ TEST_F(ViewTest, PrototypeClassesBindOnceAndHandleTheirEvents) {
   EXPECT_EQ(counter->Text(), "2");
   // A moved element keeps its instance; a detached one runs detached.
   auto node = counter->Detach();
-  EXPECT_EQ(Log(), "attached counter; detached counter");
+  EXPECT_EQ(Log(), "attached counter; down counter; down counter; detached counter");
   EXPECT_EQ(host.errors, std::vector<std::string>{});
 }
 

@@ -253,7 +253,7 @@ TEST_F(HostWindow, ServesThePageAnswersGetHostAndGetsTheStringListBack) {
   EXPECT_EQ(TakeAnswers(), "Event:Init|Second|tirvo|true");
 
   BOOL ok = FALSE;
-  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(38): broken");
+  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(39): broken");
   EXPECT_TRUE(ok);
   Call("Syscall.Missing", {}, &ok);
   EXPECT_FALSE(ok);
@@ -294,6 +294,32 @@ TEST_F(HostWindow, UserInputAndTheClockReachThePage) {
   RECT suggested{0, 0, 100, 100};
   SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   EXPECT_EQ(TakeAnswers(), "Event:Dpi 144|Agree:No|Page:welcome");
+}
+
+TEST_F(HostWindow, ScriptValuesReachTheHostAsMapsAndArrays) {
+  Start();
+  SCITER_VALUE n, result, key, item;
+  for (SCITER_VALUE* v : {&n, &result, &key, &item}) api->ValueInit(v);
+  api->ValueIntDataSet(&n, 41, T_INT, 0);
+  ASSERT_TRUE(api->SciterCall(window, "Syscall.Info", 1, &n, &result));
+  UINT type = 0, units = 0;
+  api->ValueType(&result, &type, &units);
+  EXPECT_EQ(type, static_cast<UINT>(T_MAP));
+  INT count = 0;
+  api->ValueElementsCount(&result, &count);
+  ASSERT_EQ(count, 3);
+  api->ValueNthElementKey(&result, 0, &key);
+  api->ValueNthElementValue(&result, 0, &item);
+  EXPECT_EQ(TextOf(api, key), L"page");
+  EXPECT_EQ(TextOf(api, item), L"welcome");
+  api->ValueNthElementValue(&result, 1, &item);
+  EXPECT_EQ(TextOf(api, item), L"42,two,true");
+  api->ValueNthElementValue(&result, 2, &item);
+  api->ValueType(&item, &type, &units);
+  api->ValueElementsCount(&item, &count);
+  EXPECT_EQ(type, static_cast<UINT>(T_ARRAY));
+  EXPECT_EQ(count, 0);
+  for (SCITER_VALUE* v : {&n, &result, &key, &item}) api->ValueClear(v);
 }
 
 TEST_F(HostWindow, PagesDressTheWindow) {

@@ -33,6 +33,7 @@ namespace Syscall {
     view.move(40, 30, 320, 240, true);
     return [view.box(#width, #client, #screen), view.box(#height, #client, #screen), view.box(#left, #client, #screen)];
   }
+  function Info(n) { return { page: $(#page).ns.PageName(), list: [n + 1, "two", true], none: [] }; }
   function AllowClose() { allowClose = true; }
   function CloseByCode() { view.close(); }
   function Fail() { throw "broken"; }
