@@ -150,8 +150,10 @@ void WindowEngine::SetCallback(LPSciterHostCallback cb, void* parameter) {
 void WindowEngine::DropView() {
   KillTimer(hwnd, kTimerId);
   KillTimer(hwnd, kCloseTimerId);
-  values.reset();
+  // The view first: scripts that run while its documents close may still
+  // call the host's functions, which convert through the values.
   view.reset();
+  values.reset();
 }
 
 bool WindowEngine::LoadFile(const std::u16string& url) {

@@ -358,7 +358,7 @@ TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {
   EXPECT_FALSE(IsWindow(window));
   Pump();
   EXPECT_TRUE(quit);
-  EXPECT_EQ(TakeAnswers(), "Event:Closing by-chrome|Agree:No|Page:welcome");
+  EXPECT_EQ(TakeAnswers(), "Event:Closing by-chrome|Agree:No|Page:welcome / Detached next");
   EXPECT_TRUE(codes.count(SC_ENGINE_DESTROYED));
   // The engine of a destroyed window is gone: its members refuse.
   EXPECT_EQ(Call("Syscall.GetList"), "undefined");
