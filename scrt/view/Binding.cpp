@@ -193,7 +193,7 @@ bool Binding::HandleEvent(dom::Element& element, dom::Event& event) {
   script::Result method = rt.GetProperty(self, HandlerMethod(event.type));
   if (!method.ok || !method.value.IsFunction()) return false;
   Value answer = Invoke(method.value, self, {EventObject(event)});
-  return answer.IsBoolean() ? answer.AsBoolean() : !answer.IsUndefinedOrNull() && !(answer.IsInteger() && answer.AsInteger() == 0);
+  return answer.IsBoolean() && answer.AsBoolean();
 }
 
 }  // namespace scrt::view

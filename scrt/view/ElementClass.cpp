@@ -1,6 +1,5 @@
 // Elements as scripts see them: properties served by ElementObject, methods
 // of the host class `Element`.
-#include "dom/Behavior.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "view/Binding.h"

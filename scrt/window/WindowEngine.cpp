@@ -132,7 +132,6 @@ WindowEngine* WindowEngine::Find(HWND hwnd) {
 }
 
 void WindowEngine::UseClock(const dom::Clock* clock) { virtualClock = clock; }
-const dom::Clock* WindowEngine::VirtualClock() { return virtualClock; }
 
 WindowEngine::WindowEngine(HWND hwnd) : hwnd(hwnd) {}
 
