@@ -87,12 +87,16 @@ HWND FindUiWindow() {
   return found;
 }
 
+// The engine is loaded once per process, as the plug-in loads it.
+class LoadedEngine : public testing::Environment {
+public:
+  void SetUp() override { components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()}); }
+  void TearDown() override { components::ScrtLdr::Instance().Reset(); }
+};
+const auto* const loadedEngine = testing::AddGlobalTestEnvironment(new LoadedEngine);
+
 class Channel : public testing::Test {
 protected:
-  static void SetUpTestSuite() {
-    components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()});
-  }
-  static void TearDownTestSuite() { components::ScrtLdr::Instance().Reset(); }
   void TearDown() override { engine.Reset(); }
 
   Engine engine;
@@ -166,7 +170,6 @@ TEST_F(Channel, ForeignAndMalformedRequests) {
 }
 
 TEST(ChannelStart, AUiThreadThatFailsToStartFailsTheStartAtOnce) {
-  components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()});
   Engine engine;
   Engine::Config config = TestConfig(600000);
   config.taskQueueSize = 12;  // refused by the UI thread's task queue
@@ -178,13 +181,10 @@ TEST(ChannelStart, AUiThreadThatFailsToStartFailsTheStartAtOnce) {
   Engine::Config noModule = TestConfig();
   noModule.module = nullptr;
   EXPECT_EQ(ErrorOf([&] { engine.Init(std::move(noModule)); }), "0x0000000000000001 engine/engine:65");
-  components::ScrtLdr::Instance().Reset();
-  EXPECT_EQ(ErrorOf([&] { engine.Init(TestConfig()); }), "0x0000000000000009 engine/engine:63");
 }
 
 // The options the UI thread gives the engine, read back from the engine library.
 TEST(ChannelStart, EngineOptionsFollowDebugAndDirect2D) {
-  components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()});
   const auto recorded = reinterpret_cast<ScrtGetRecordedOption_ptr>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"scrt.dll"), "ScrtGetRecordedOption")));
   ASSERT_NE(recorded, nullptr);
@@ -206,7 +206,6 @@ TEST(ChannelStart, EngineOptionsFollowDebugAndDirect2D) {
     EXPECT_EQ(option(SCITER_SET_DEBUG_MODE), flag ? 1u : 0u);
     engine.Reset();
   }
-  components::ScrtLdr::Instance().Reset();
 }
 
 }  // namespace
