@@ -156,7 +156,42 @@ TEST_F(Channel, ClosingTheWindowAnswersAWaitingCall) {
   EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
 }
 
-// Messages that are not this channel's requests, and one with a bad type.
+// The first bytes of the requests the UI window receives, seen from a hook on its thread.
+std::vector<std::uint8_t> seenRequest;
+
+LRESULT CALLBACK WatchRequests(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+  if (code == HC_ACTION && message->message == WM_COPYDATA && seenRequest.empty()) {
+    const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(message->lParam);
+    const auto* bytes = static_cast<const std::uint8_t*>(data->lpData);
+    seenRequest.assign(bytes, bytes + data->cbData);
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(Channel, ARequestOfAnUnknownTypeClosesTheUi) {
+  engine.Init(TestConfig());
+  const HWND window = FindUiWindow();
+  const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &WatchRequests, nullptr, GetWindowThreadProcessId(window, nullptr));
+  ASSERT_NE(hook, nullptr);
+  seenRequest.clear();
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  UnhookWindowsHookEx(hook);
+  ASSERT_GE(seenRequest.size(), 17u);
+  std::vector<std::uint8_t> forged(seenRequest.begin(), seenRequest.begin() + 17);
+  forged[16] = 2;
+  COPYDATASTRUCT message{0, static_cast<DWORD>(forged.size()), forged.data()};
+  SendMessageW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message));
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
+}
+
+TEST_F(Channel, AFunctionThePageLacksClosesTheUi) {
+  engine.Init(TestConfig());
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"NoSuchCommand", {}); }), "0x0000000000000008 engine/engine:116");
+  EXPECT_FALSE(engine.IsRunning());
+}
+
+// Messages that are not this channel's requests.
 TEST_F(Channel, ForeignAndMalformedRequests) {
   engine.Init(TestConfig());
   const HWND window = FindUiWindow();
