@@ -14,7 +14,7 @@ SC_BOOL SCAPI SciterCloseArchive(HSARCHIVE harc);
 SC_BOOL SCAPI SciterSetOption(SC_HWND hwnd, SC_UINT option, SC_UINT_PTR value);
 bool RecordedOption(SC_UINT option, SC_UINT_PTR& value);
 
-// Windows, documents and script: not available in this build.
+// Windows, documents and script.
 void SCAPI SciterSetCallback(SC_HWND hwnd, LPSciterHostCallback cb, void* cbParam);
 SC_BOOL SCAPI SciterLoadFile(SC_HWND hwnd, SC_LPCWSTR url);
 SC_BOOL SCAPI SciterDataReady(SC_HWND hwnd, SC_LPCWSTR uri, SC_LPCBYTE data, SC_UINT dataLength);
@@ -45,5 +45,10 @@ SC_UINT SCAPI ValueToString(SCITER_VALUE* pval, SC_UINT how);
 SC_UINT SCAPI ValueNativeFunctorSet(SCITER_VALUE* pval, NATIVE_FUNCTOR_INVOKE* pinvoke, NATIVE_FUNCTOR_RELEASE* prelease,
                                     void* tag);
 SC_UINT SCAPI ValueInvoke(const SCITER_VALUE* pval, SC_UINT argc, const SCITER_VALUE* argv, SCITER_VALUE* pretval);
+
+// For the engine's own conversions: an empty array or map, which the table's
+// members cannot make.
+void SetEmptyArray(SCITER_VALUE* pval);
+void SetEmptyMap(SCITER_VALUE* pval);
 
 }  // namespace scrt::members

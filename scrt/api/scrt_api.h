@@ -388,6 +388,18 @@ typedef ISciterAPI* (SC_CDECL* SciterAPI_ptr)(void);
  */
 typedef SC_BOOL (SC_CDECL* ScrtGetRecordedOption_ptr)(SC_UINT option, SC_UINT_PTR* value);
 
+/*
+ * The export "ScrtTestInput" of the engine's test variant (scrt-test.dll
+ * only): a user's action on the window's view, through the path of the real
+ * action. Actions: "click" (argument: a selector), "check" (selector, number
+ * 1 or 0), "choose" (a dropdown's selector, number: the entry), "key"
+ * (number: a virtual key, sent as the window's key messages), "close"
+ * (argument: the reason, "by-chrome" arriving as WM_CLOSE), "advance"
+ * (number: milliseconds of the view's virtual clock). TRUE when the action
+ * found its element and was done.
+ */
+typedef SC_BOOL (SC_CDECL* ScrtTestInput_ptr)(SC_HWND hwnd, SC_LPCSTR action, SC_LPCWSTR argument, SC_INT number);
+
 #ifdef __cplusplus
 }  /* extern "C" */
 #endif

@@ -450,4 +450,8 @@ SC_UINT SCAPI ValueInvoke(const SCITER_VALUE* pval, SC_UINT argc, const SCITER_V
   return HV_OK;
 }
 
+void SetEmptyArray(SCITER_VALUE* pval) { Assign(*pval, T_ARRAY, 0, new ArrayPayload()); }
+
+void SetEmptyMap(SCITER_VALUE* pval) { Assign(*pval, T_MAP, 0, new MapPayload()); }
+
 }  // namespace scrt::members

@@ -1,31 +1,91 @@
-// The window, document and script members. This build of the engine has no
-// document engine yet: each member refuses cleanly, so that a host sees an
-// ordinary failure and not a crash.
+// The window, document and script members: each finds the engine of the
+// window it names and leaves the work to it.
 #include "members.h"
+#include "window/WindowEngine.h"
+
+#include <string>
 
 namespace scrt::members {
 
-void SCAPI SciterSetCallback(SC_HWND, LPSciterHostCallback, void*) {}
+using window::WindowEngine;
 
-SC_BOOL SCAPI SciterLoadFile(SC_HWND, SC_LPCWSTR) { return 0; }
+namespace {
 
-SC_BOOL SCAPI SciterDataReady(SC_HWND, SC_LPCWSTR, SC_LPCBYTE, SC_UINT) { return 0; }
-
-SC_BOOL SCAPI SciterSetMediaVars(SC_HWND, const SCITER_VALUE*) { return 0; }
-
-SC_INT SCAPI SciterWindowAttachEventHandler(SC_HWND, LPELEMENT_EVENT_PROC, void*, SC_UINT) {
-  return SCDOM_NOT_SUPPORTED;
+std::u16string Text(SC_LPCWSTR s) {
+  return s ? std::u16string(reinterpret_cast<const char16_t*>(s)) : std::u16string();
 }
 
-SC_INT SCAPI SciterWindowDetachEventHandler(SC_HWND, LPELEMENT_EVENT_PROC, void*) { return SCDOM_NOT_SUPPORTED; }
+}  // namespace
 
-SC_LRESULT SCAPI SciterProcND(SC_HWND, SC_UINT, SC_WPARAM, SC_LPARAM, SC_BOOL* pbHandled) {
-  if (pbHandled != nullptr) {
-    *pbHandled = 0;
+void SCAPI SciterSetCallback(SC_HWND hwnd, LPSciterHostCallback cb, void* cbParam) {
+  if (WindowEngine* engine = WindowEngine::Get(hwnd)) engine->SetCallback(cb, cbParam);
+}
+
+SC_BOOL SCAPI SciterLoadFile(SC_HWND hwnd, SC_LPCWSTR url) {
+  WindowEngine* engine = url ? WindowEngine::Get(hwnd) : nullptr;
+  try {
+    return engine && engine->LoadFile(Text(url)) ? 1 : 0;
+  } catch (...) {
+    return 0;
   }
-  return 0;
 }
 
-SC_BOOL SCAPI SciterCall(SC_HWND, SC_LPCSTR, SC_UINT, const SCITER_VALUE*, SCITER_VALUE*) { return 0; }
+SC_BOOL SCAPI SciterDataReady(SC_HWND hwnd, SC_LPCWSTR uri, SC_LPCBYTE data, SC_UINT dataLength) {
+  WindowEngine* engine = uri ? WindowEngine::Find(hwnd) : nullptr;
+  try {
+    return engine && engine->DataReady(Text(uri), data, dataLength) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+SC_BOOL SCAPI SciterSetMediaVars(SC_HWND hwnd, const SCITER_VALUE* mediaVars) {
+  WindowEngine* engine = mediaVars ? WindowEngine::Get(hwnd) : nullptr;
+  try {
+    return engine && engine->SetMediaVars(*mediaVars) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
+
+SC_INT SCAPI SciterWindowAttachEventHandler(SC_HWND hwnd, LPELEMENT_EVENT_PROC pep, void* tag, SC_UINT subscription) {
+  WindowEngine* engine = WindowEngine::Get(hwnd);
+  if (!engine) return SCDOM_INVALID_HWND;
+  try {
+    return engine->Attach(pep, tag, subscription);
+  } catch (...) {
+    return SCDOM_OPERATION_FAILED;
+  }
+}
+
+SC_INT SCAPI SciterWindowDetachEventHandler(SC_HWND hwnd, LPELEMENT_EVENT_PROC pep, void* tag) {
+  WindowEngine* engine = WindowEngine::Find(hwnd);
+  return engine ? engine->Detach(pep, tag) : SCDOM_INVALID_HWND;
+}
+
+SC_LRESULT SCAPI SciterProcND(SC_HWND hwnd, SC_UINT msg, SC_WPARAM wParam, SC_LPARAM lParam, SC_BOOL* pbHandled) {
+  BOOL handled = FALSE;
+  LRESULT result = 0;
+  if (WindowEngine* engine = WindowEngine::Find(hwnd)) {
+    try {
+      result = engine->Proc(msg, wParam, lParam, handled);
+    } catch (...) {
+      handled = FALSE;
+      result = 0;
+    }
+  }
+  if (pbHandled != nullptr) *pbHandled = handled;
+  return result;
+}
+
+SC_BOOL SCAPI SciterCall(SC_HWND hwnd, SC_LPCSTR functionName, SC_UINT argc, const SCITER_VALUE* argv,
+                         SCITER_VALUE* retval) {
+  WindowEngine* engine = retval ? WindowEngine::Find(hwnd) : nullptr;
+  try {
+    return engine && engine->Call(functionName, argc, argv, *retval) ? 1 : 0;
+  } catch (...) {
+    return 0;
+  }
+}
 
 }  // namespace scrt::members

@@ -1,0 +1,40 @@
+// A block of style declarations. Shorthands are expanded into their longhands
+// as they are set, so that the cascade and the scripts only ever see
+// "margin-top", "border-left-width" and their kin.
+#pragma once
+
+#include "dom/Strings.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scrt::dom {
+
+struct Declaration {
+  std::string name;
+  std::string value;
+  bool important = false;
+};
+
+class Declarations {
+public:
+  // Sets a property (a shorthand sets its longhands); a later value for the
+  // same longhand replaces the earlier one.
+  void Set(std::string_view name, std::string_view value, bool important = false);
+  void Remove(std::string_view name);
+  const Declaration* Find(std::string_view name) const;
+  const std::vector<Declaration>& Items() const { return items; }
+  bool Empty() const { return items.empty(); }
+  // Appends every declaration of other, in order.
+  void Merge(const Declarations& other);
+
+  // "name: value; name: value !important" as a style attribute holds it.
+  static Declarations Parse(std::string_view text);
+
+private:
+  void SetLonghand(std::string name, std::string value, bool important);
+  std::vector<Declaration> items;
+};
+
+}  // namespace scrt::dom

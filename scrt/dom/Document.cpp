@@ -1,0 +1,288 @@
+#include "dom/Document.h"
+
+#include "dom/Behavior.h"
+#include "dom/HtmlParser.h"
+#include "dom/Url.h"
+
+namespace scrt::dom {
+namespace {
+
+// Includes nest only so deep, so that a file including itself ends.
+constexpr int kMaxIncludeDepth = 8;
+
+std::string Unquote(std::string text) {
+  if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
+    return text.substr(1, text.size() - 2);
+  return text;
+}
+
+// "Name url(file.js)", "Name", or "url(file.js) Name" in any order.
+std::optional<ClassRef> ParseClassRef(const std::string& value) {
+  ClassRef ref;
+  for (const std::string& part : SplitValue(value)) {
+    if (ToLower(part).rfind("url(", 0) == 0 && part.back() == ')')
+      ref.url = Unquote(Trim(std::string_view(part).substr(4, part.size() - 5)));
+    else if (ref.name.empty())
+      ref.name = Unquote(part);
+  }
+  if (ref.name.empty() || ref.name == "none") return std::nullopt;
+  return ref;
+}
+
+std::vector<ClassRef> ParseClassList(const std::string& value) {
+  std::vector<ClassRef> list;
+  for (const std::string& part : SplitTopLevel(value, ','))
+    if (auto ref = ParseClassRef(part)) list.push_back(*ref);
+  return list;
+}
+
+std::string BehaviorName(const std::string& value) {
+  std::vector<std::string> parts = SplitValue(value);
+  if (parts.empty() || parts[0] == "none") return {};
+  return parts[0];
+}
+
+void CollectElements(Element& e, std::vector<std::shared_ptr<Element>>& out) {
+  out.push_back(std::static_pointer_cast<Element>(e.shared_from_this()));
+  for (const auto& c : e.Children())
+    if (c->IsElement() && !static_cast<Element*>(c.get())->IsDocumentRoot())
+      CollectElements(*static_cast<Element*>(c.get()), out);
+}
+
+// References inside included markup are relative to the included file.
+void Rebase(Node& node, const std::string& base) {
+  if (!node.IsElement()) return;
+  auto& e = static_cast<Element&>(node);
+  for (const char* name : {"src", "href"}) {
+    const std::string* v = e.FindAttribute(name);
+    if (v && !v->empty() && (*v)[0] != '#') e.SetAttribute(name, ResolveUrl(base, *v));
+  }
+  for (const auto& c : e.Children()) Rebase(*c, base);
+}
+
+}  // namespace
+
+Document::Document(Environment& environment, std::string url) : environment(environment), url(std::move(url)) {}
+
+Document::~Document() {
+  if (root && root->document == this) root->document = nullptr;
+}
+
+std::shared_ptr<Document> Document::Load(Environment& environment, const std::string& url) {
+  if (!environment.Source()) return nullptr;
+  std::optional<std::string> html = environment.Source()->Fetch(url, ResourceKind::Document);
+  if (!html) return nullptr;
+  return FromHtml(environment, url, *html);
+}
+
+std::shared_ptr<Document> Document::FromHtml(Environment& environment, const std::string& url, std::string_view html) {
+  auto doc = std::make_shared<Document>(environment, url);
+  doc->Build(html);
+  return doc;
+}
+
+std::string Document::Resolve(std::string_view reference) const { return ResolveUrl(url, reference); }
+
+std::optional<std::string> Document::Fetch(const std::string& absoluteUrl, ResourceKind kind) const {
+  if (!environment.Source()) return std::nullopt;
+  return environment.Source()->Fetch(absoluteUrl, kind);
+}
+
+void Document::Build(std::string_view html) {
+  building = true;
+  root = ParseDocument(html);
+  root->document = this;
+  if (frame) {
+    frame->children.push_back(root);
+    root->parent = frame;
+  }
+  Expand(*root, 0);
+  CollectResources(*root);
+  environment.InvalidateStyles();
+  building = false;
+  ScriptBinding* binding = environment.Binding();
+  if (binding) binding->DocumentParsed(*this);
+  BindSubtree(*root);
+  LoadFrames(*root);
+  if (binding && !closed) binding->DocumentReady(*this);
+}
+
+void Document::Expand(Element& element, int depth) {
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(element, all);
+  for (const auto& inc : all) {
+    if (inc->Tag() != "include" || !inc->Parent()) continue;
+    Element* parent = inc->Parent();
+    std::string src = inc->GetAttribute("src");
+    std::vector<std::shared_ptr<Node>> nodes;
+    if (!src.empty() && depth < kMaxIncludeDepth) {
+      std::string absolute = Resolve(src);
+      if (std::optional<std::string> text = Fetch(absolute, ResourceKind::Document)) nodes = ParseFragment(*text);
+      for (const auto& n : nodes) Rebase(*n, absolute);
+    }
+    std::size_t index = static_cast<std::size_t>(inc->Index());
+    inc->Detach();
+    for (const auto& n : nodes) {
+      parent->Insert(n, index++);
+      if (n->IsElement()) Expand(static_cast<Element&>(*n), depth + 1);
+    }
+  }
+}
+
+void Document::CollectResources(Element& element) {
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(element, all);
+  auto importer = [this](const std::string& sheet) { return Fetch(sheet, ResourceKind::StyleSheet); };
+  for (const auto& e : all) {
+    const std::string& tag = e->Tag();
+    if (tag == "style") {
+      styles.AddSheet(e->Text(), url, environment.Media(), importer);
+    } else if (tag == "link" && ToLower(e->GetAttribute("rel")) == "stylesheet" && e->HasAttribute("href")) {
+      std::string sheetUrl = Resolve(e->GetAttribute("href"));
+      if (std::optional<std::string> text = Fetch(sheetUrl, ResourceKind::StyleSheet))
+        styles.AddSheet(*text, sheetUrl, environment.Media(), importer);
+    } else if (tag == "script") {
+      std::string type = e->HasAttribute("type") ? ToLower(e->GetAttribute("type")) : "text/tiscript";
+      if (type != "text/tiscript") continue;
+      if (e->HasAttribute("src")) {
+        std::string scriptUrl = Resolve(e->GetAttribute("src"));
+        if (std::optional<std::string> text = Fetch(scriptUrl, ResourceKind::Script))
+          scripts.push_back({scriptUrl, type, *text});
+      } else {
+        scripts.push_back({url, type, e->Text()});
+      }
+    }
+  }
+}
+
+void Document::LoadFrames(Element& element) {
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(element, all);
+  for (const auto& e : all)
+    if (e->Tag() == "frame" && !e->frameDocument && e->HasAttribute("src") && e->OwnerDocument() == this)
+      LoadFrame(*e, Resolve(e->GetAttribute("src")));
+}
+
+Document* Document::LoadFrame(Element& frameElement, const std::string& frameUrl) {
+  if (closed || frameElement.Tag() != "frame" || frameElement.OwnerDocument() != this) return nullptr;
+  CloseFrame(frameElement);
+  std::optional<std::string> html = Fetch(frameUrl, ResourceKind::Document);
+  if (!html) return nullptr;
+  auto child = std::make_shared<Document>(environment, frameUrl);
+  child->frame = &frameElement;
+  frameElement.frameDocument = child;
+  child->Build(*html);
+  return child.get();
+}
+
+void Document::Close() {
+  if (closed) return;
+  closed = true;
+  if (ScriptBinding* binding = environment.Binding()) binding->DocumentClosing(*this);
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(*root, all);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) Unbind(**it);
+}
+
+void Document::CloseFrame(Element& frameElement) {
+  std::shared_ptr<Document> child = frameElement.frameDocument;
+  if (!child) return;
+  child->Close();
+  auto& kids = frameElement.children;
+  for (auto it = kids.begin(); it != kids.end(); ++it) {
+    if (it->get() == child->root.get()) {
+      kids.erase(it);
+      break;
+    }
+  }
+  child->root->parent = nullptr;
+  child->root->document = nullptr;
+  child->frame = nullptr;
+  frameElement.frameDocument.reset();
+  child->environment.InvalidateStyles();
+}
+
+void Document::AddStyleSheet(std::string_view text, const std::string& sheetUrl) {
+  styles.AddSheet(text, sheetUrl, environment.Media(),
+                  [this](const std::string& sheet) { return Fetch(sheet, ResourceKind::StyleSheet); });
+  Refresh();
+}
+
+void Document::Refresh() {
+  environment.InvalidateStyles();
+  BindSubtree(*root);
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(*root, all);
+  for (const auto& e : all)
+    if (e->frameDocument) e->frameDocument->Refresh();
+}
+
+void Document::Inserted(Node& node) {
+  if (building || !node.IsElement()) return;
+  auto& element = static_cast<Element&>(node);
+  BindSubtree(element);
+  LoadFrames(element);
+}
+
+void Document::Removing(Node& node) {
+  if (building || !node.IsElement()) return;
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(static_cast<Element&>(node), all);
+  for (auto it = all.rbegin(); it != all.rend(); ++it) Unbind(**it);
+}
+
+void Document::Changed(Element& element) {
+  environment.InvalidateStyles();
+  if (!building) BindSubtree(element);
+}
+
+void Document::BindSubtree(Element& element) {
+  if (closed) return;
+  std::vector<std::shared_ptr<Element>> all;
+  CollectElements(element, all);
+  for (const auto& e : all)
+    if (e->OwnerDocument() == this) Bind(*e);
+}
+
+void Document::Bind(Element& e) {
+  ScriptBinding* binding = environment.Binding();
+  std::string behavior = BehaviorName(e.Style().Get("behavior"));
+  if (behavior != e.behaviorName) {
+    std::unique_ptr<Behavior> old = std::move(e.behavior);
+    if (old) old->Detached(e);
+    e.behaviorName = behavior;
+    e.behavior = CreateBehavior(behavior);
+    if (e.behavior) e.behavior->Attached(e);
+  }
+  // Each call below may run script that changes the element; the style is
+  // read again every time.
+  std::optional<ClassRef> prototype = ParseClassRef(e.Style().Get("prototype"));
+  if (prototype != e.prototype) {
+    std::optional<ClassRef> old = e.prototype;
+    e.prototype = prototype;
+    if (binding && old) binding->DetachClass(e, *old);
+    if (binding && prototype) binding->AttachClass(e, *prototype);
+  }
+  std::vector<ClassRef> aspects = ParseClassList(e.Style().Get("aspect"));
+  for (auto it = e.aspects.begin(); it != e.aspects.end();)
+    it = std::find(aspects.begin(), aspects.end(), *it) == aspects.end() ? e.aspects.erase(it) : it + 1;
+  for (const ClassRef& a : aspects) {
+    if (std::find(e.aspects.begin(), e.aspects.end(), a) != e.aspects.end()) continue;
+    e.aspects.push_back(a);
+    if (binding) binding->AttachAspect(e, a);
+  }
+}
+
+void Document::Unbind(Element& e) {
+  CloseFrame(e);
+  ScriptBinding* binding = environment.Binding();
+  e.aspects.clear();
+  if (std::optional<ClassRef> old = std::move(e.prototype)) {
+    e.prototype.reset();
+    if (binding) binding->DetachClass(e, *old);
+  }
+  if (std::unique_ptr<Behavior> old = std::move(e.behavior)) old->Detached(e);
+  e.behaviorName.clear();
+}
+
+}  // namespace scrt::dom

@@ -1,0 +1,96 @@
+// A document: one element tree with its style sheets and scripts, loaded
+// synchronously through the data source together with everything it
+// references (linked and imported sheets, script files, includes, frames).
+// Loading goes: parse and expand includes, read the sheets and scripts, let
+// the binding run the scripts, bind behaviours and script classes, load the
+// frames, report the document ready.
+// A frame element owns the document loaded into it; the frame's document
+// root is the frame's child, so styles inherit into the frame while
+// selection and style rules stay inside their own document.
+#pragma once
+
+#include "dom/Element.h"
+#include "dom/Environment.h"
+#include "dom/StyleCollection.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace scrt::dom {
+
+struct Script {
+  std::string url;   // the script file, or the document for inline scripts
+  std::string type;  // "text/tiscript"
+  std::string text;
+};
+
+class Document {
+public:
+  // Fetches and builds the document; nothing when the data source refuses it.
+  static std::shared_ptr<Document> Load(Environment& environment, const std::string& url);
+  // Builds a document from markup at hand; references still load.
+  static std::shared_ptr<Document> FromHtml(Environment& environment, const std::string& url, std::string_view html);
+  ~Document();
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  const std::string& Url() const { return url; }
+  std::string Resolve(std::string_view reference) const;
+  Element& Root() const { return *root; }
+  Environment& Env() const { return environment; }
+  // The frame element that holds this document, if any.
+  Element* Frame() const { return frame; }
+  const std::vector<Script>& Scripts() const { return scripts; }
+  const StyleCollection& Styles() const { return styles; }
+
+  Element* SelectFirst(std::string_view selector) const { return root->SelectFirst(selector); }
+  std::vector<Element*> SelectAll(std::string_view selector) const { return root->SelectAll(selector); }
+
+  // Loads url into a frame element of this document; its former document is
+  // closed first. Nothing happens for an element that is not a frame here.
+  Document* LoadFrame(Element& frame, const std::string& url);
+  // Closes the frame's document, if it has one.
+  static void CloseFrame(Element& frame);
+
+  // Ends the document before its view goes: the frames close, every
+  // binding runs "detached" and the script binding hears of the closing.
+  void Close();
+
+  // Adds a style sheet (as a <style> element would) and restyles.
+  void AddStyleSheet(std::string_view text, const std::string& sheetUrl);
+
+  // Computes styles again and brings every element's bindings (behaviour,
+  // script class, aspects) in line with them, frames included. The window
+  // layer calls it after media changes.
+  void Refresh();
+
+  // Mutation hooks, called by elements of this document.
+  void Inserted(Node& node);
+  void Removing(Node& node);
+  void Changed(Element& element);
+
+  Document(Environment& environment, std::string url);
+
+private:
+  void Build(std::string_view html);
+  void Expand(Element& element, int depth);
+  void CollectResources(Element& element);
+  void LoadFrames(Element& element);
+  void BindSubtree(Element& element);
+  void Bind(Element& element);
+  void Unbind(Element& element);
+  std::optional<std::string> Fetch(const std::string& absoluteUrl, ResourceKind kind) const;
+
+  Environment& environment;
+  std::string url;
+  std::shared_ptr<Element> root;
+  Element* frame = nullptr;
+  std::vector<Script> scripts;
+  StyleCollection styles;
+  bool building = false;
+  bool closed = false;
+};
+
+}  // namespace scrt::dom

@@ -1,0 +1,174 @@
+#include "dom/StyleResolver.h"
+
+#include "dom/Document.h"
+#include "dom/Element.h"
+
+#include <algorithm>
+
+namespace scrt::dom {
+namespace {
+
+constexpr const char* kMasterSheet = R"(
+html, body, div, p, section, header, footer, main, nav, article, aside, form, ul, ol, li, dl, dt, dd,
+h1, h2, h3, h4, h5, h6, table, blockquote, pre, hr, frame, frameset, group, popup, option, caption, menu {
+  display: block;
+}
+head, script, style, link, meta, title, template, include { display: none; }
+[dir="rtl"] { direction: rtl; }
+[dir="ltr"] { direction: ltr; }
+a[href] { behavior: hyperlink; }
+button { display: inline-block; behavior: button; }
+input[type="checkbox"] { display: inline-block; behavior: check; }
+select { display: inline-block; behavior: dropdown-select; }
+progress { display: inline-block; behavior: progress; }
+)";
+
+enum Level { Master = 0, SetRules = 1, Author = 2, Inline = 3, Important = 10 };
+
+struct Entry {
+  int level;
+  int specificity;
+  std::size_t order;
+  const Declarations* block;
+};
+
+void Collect(const RuleIndex& index, const Element& e, const MatchScope& scope, const MediaContext& media, int level,
+             std::vector<Entry>& out) {
+  index.Collect(e, scope, media, [&](const StyleRule& rule, int specificity) {
+    out.push_back({level, specificity, rule.order, &rule.declarations});
+  });
+}
+
+// The winning value of one property among the entries, or nothing.
+const std::string* Winner(const std::vector<Entry>& entries, std::string_view property) {
+  const std::string* best = nullptr;
+  int bestLevel = -1, bestSpec = -1;
+  std::size_t bestOrder = 0;
+  for (const Entry& en : entries) {
+    const Declaration* d = en.block->Find(property);
+    if (!d) continue;
+    int level = en.level + (d->important ? Important : 0);
+    if (std::tie(level, en.specificity, en.order) >= std::tie(bestLevel, bestSpec, bestOrder)) {
+      best = &d->value;
+      bestLevel = level, bestSpec = en.specificity, bestOrder = en.order;
+    }
+  }
+  return best;
+}
+
+std::string SetName(const std::string* value) {
+  if (!value) return {};
+  std::string v = Trim(*value);
+  return v == "none" ? std::string() : v;
+}
+
+// Replaces var(name[, fallback]) with the element's custom property.
+std::string ResolveVars(const std::string& value, const ComputedStyle& style, int depth = 0) {
+  std::size_t at = value.find("var(");
+  if (at == std::string::npos || depth > 8) return value;
+  std::string out = value.substr(0, at);
+  std::size_t i = at + 4;
+  int nest = 1;
+  std::size_t j = i;
+  for (; j < value.size() && nest; ++j) {
+    if (value[j] == '(') ++nest;
+    if (value[j] == ')') --nest;
+  }
+  std::string inside = value.substr(i, (nest ? j : j - 1) - i);
+  std::vector<std::string> args = SplitTopLevel(inside, ',');
+  std::string name = args.empty() ? std::string() : args[0];
+  std::string resolved;
+  if (style.Has(name))
+    resolved = style.Get(name);
+  else if (name.rfind("--", 0) != 0 && style.Has("--" + name))
+    resolved = style.Get("--" + name);
+  else if (args.size() > 1)
+    resolved = Trim(inside.substr(inside.find(',') + 1));
+  out += ResolveVars(resolved, style, depth + 1);
+  out += ResolveVars(value.substr(j), style, depth);
+  return out;
+}
+
+}  // namespace
+
+const StyleCollection& MasterStyles() {
+  static const StyleCollection master = [] {
+    StyleCollection c;
+    c.AddSheet(kMasterSheet, "this://engine/master.css", MediaContext{}, nullptr);
+    return c;
+  }();
+  return master;
+}
+
+ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
+  static const MediaContext noMedia;
+  const MediaContext& media = doc ? doc->Env().Media() : noMedia;
+  std::vector<Entry> entries;
+  Collect(MasterStyles().Index(), e, {}, media, Master, entries);
+  if (doc) Collect(doc->Styles().Index(), e, {}, media, Author, entries);
+  if (!e.InlineStyle().Empty()) entries.push_back({Inline, 0, 0, &e.InlineStyle()});
+
+  // The style set: the element's own, else the nearest ancestor's.
+  if (doc) {
+    const Element* owner = nullptr;
+    std::string set = SetName(Winner(entries, "style-set"));
+    if (!set.empty()) {
+      owner = &e;
+    } else {
+      for (const Element* p = e.ParentInDocument(); p; p = p->ParentInDocument()) {
+        std::string own = p->Style().Get("style-set");
+        set = SetName(&own);
+        if (!set.empty()) {
+          owner = p;
+          break;
+        }
+      }
+    }
+    if (owner)
+      if (const RuleIndex* index = doc->Styles().SetIndex(set))
+        Collect(*index, e, {owner, nullptr}, media, SetRules, entries);
+  }
+
+  // Apply in cascade order: later entries override earlier ones.
+  std::vector<const Entry*> order;
+  order.reserve(entries.size());
+  for (const Entry& en : entries) order.push_back(&en);
+  std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
+    return std::tie(a->level, a->specificity, a->order) < std::tie(b->level, b->specificity, b->order);
+  });
+
+  const Element* parentElement = e.Parent();
+  const ComputedStyle* parent = parentElement ? &parentElement->Style() : nullptr;
+  ComputedStyle style;
+  if (parent)
+    for (const auto& [name, value] : parent->Values())
+      if (IsInheritedProperty(name)) style.Set(name, value);
+
+  // Normal declarations first, then the important ones over them.
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const Entry* en : order) {
+      for (const Declaration& d : en->block->Items()) {
+        if (d.important != (pass == 1)) continue;
+        const std::string& value = d.value;
+        if (value == "inherit") {
+          if (parent && parent->Has(d.name))
+            style.Set(d.name, parent->Get(d.name));
+          else
+            style.Set(d.name, "");
+        } else {
+          style.Set(d.name, value);
+        }
+      }
+    }
+  }
+
+  // Properties reset to nothing, and references to custom properties.
+  ComputedStyle resolved;
+  for (const auto& [name, value] : style.Values()) {
+    if (value.empty() || value == "initial" || value == "unset") continue;
+    resolved.Set(name, value.find("var(") == std::string::npos ? value : ResolveVars(value, style));
+  }
+  return resolved;
+}
+
+}  // namespace scrt::dom

@@ -1,0 +1,224 @@
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace scrt::dom {
+namespace {
+
+using testing::TestView;
+
+class CascadeTest : public ::testing::Test {
+protected:
+  Document& Load(const std::string& html) {
+    doc = Document::FromHtml(view.env, "this://app/pages/install/welcome.htm", html);
+    return *doc;
+  }
+  std::string Get(const char* selector, const char* property) {
+    Element* e = doc->SelectFirst(selector);
+    return e ? e->StyleValue(property) : "<missing>";
+  }
+  TestView view;
+  std::shared_ptr<Document> doc;
+};
+
+TEST_F(CascadeTest, SpecificityOrderInlineAndImportance) {
+  Load(R"(<html><head><style>
+      lu-button { color: red; margin: 1px 2px 3px; }
+      .prominent { color: green; }
+      lu-button { color: blue; }
+      #b2 { color: navy; border-left: 2px solid #ADADAD; }
+      lu-button.x { background-color: gray !important; }
+      lu-button { padding: 0.85em 1.7em 0.75em 1.7em; }
+    </style></head><body>
+      <lu-button #b1/>
+      <lu-button #b2 .prominent .x style="color: white; background-color: black; margin-top: 9px"/>
+    </body></html>)");
+  struct Case {
+    const char* selector;
+    const char* property;
+    const char* expected;
+  } cases[] = {
+      {"#b1", "color", "blue"},             // the later of two equal rules
+      {"#b2", "color", "white"},            // inline over an id rule
+      {"#b2", "background-color", "gray"},  // important over inline
+      {"#b1", "margin-top", "1px"},         // shorthands expand
+      {"#b1", "margin-right", "2px"},
+      {"#b1", "margin-bottom", "3px"},
+      {"#b1", "margin-left", "2px"},
+      {"#b2", "margin-top", "9px"},
+      {"#b2", "border-left-width", "2px"},
+      {"#b2", "border-left-style", "solid"},
+      {"#b2", "border-left-color", "#ADADAD"},
+      {"#b2", "border-top-width", ""},
+      {"#b1", "padding-left", "1.7em"},
+      {"#b1", "padding-bottom", "0.75em"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Get(c.selector, c.property), c.expected) << c.selector << " " << c.property;
+
+  // Scripts' inline styles take effect at once and can be cleared.
+  Element& b1 = *doc->SelectFirst("#b1");
+  b1.SetStyle("color", "#FFF");
+  EXPECT_EQ(b1.Style().GetColor("color")->ToString(), "#FFFFFF");
+  b1.ClearStyle("color");
+  EXPECT_EQ(b1.StyleValue("color"), "blue");
+}
+
+TEST_F(CascadeTest, InheritanceDirectionAndCustomProperties) {
+  Load(R"(<html dir="rtl"><head><style>
+      body { color: #2C354B; --accent: DodgerBlue; margin-top: 5px; }
+      lu-title { border-top-color: var(--accent); outline-color: var(--missing, GreenYellow); }
+      #ltr { dir-test: 1; }
+      .plain { color: inherit; }
+    </style></head><body>
+      <group><lu-title #t/></group>
+      <group dir="ltr"><lu-title #ltr/></group>
+      <div style="color: red"><span .plain #p/></div>
+    </body></html>)");
+  EXPECT_EQ(Get("#t", "color"), "#2C354B");  // inherited
+  EXPECT_EQ(Get("#t", "margin-top"), "");    // not inherited
+  EXPECT_EQ(Get("#t", "border-top-color"), "DodgerBlue");
+  EXPECT_EQ(Get("#t", "outline-color"), "GreenYellow");
+  EXPECT_EQ(doc->SelectFirst("#t")->Style().Direction(), "rtl");
+  EXPECT_EQ(doc->SelectFirst("#ltr")->Style().Direction(), "ltr");
+  EXPECT_EQ(Get("#p", "color"), "red");
+  EXPECT_EQ(doc->SelectFirst("#t")->Style().Display(), "inline");
+  EXPECT_EQ(doc->SelectFirst("group")->Style().Display(), "block");
+  EXPECT_EQ(doc->SelectFirst("#t")->Style().Visibility(), "visible");
+
+  // The root's direction reaches every element once the language changes it.
+  doc->Root().SetAttribute("dir", "ltr");
+  EXPECT_EQ(doc->SelectFirst("#t")->Style().Direction(), "ltr");
+}
+
+TEST_F(CascadeTest, ConstantsMixinsAndMediaVariablesPerBrand) {
+  const char* sheet = R"(
+    @media brand == "tirvo"    { @const lu-company-logo-width: 70px; @const lu-page-background-color: #2C354B; }
+    @media brand == "orlex"    { @const lu-company-logo-width: 54px; @const lu-page-background-color: #2C354B; }
+    @media brand == "velobrix" { @const lu-company-logo-width: 83px; @const lu-page-background-color: #F8F8F8; }
+    @const lu-company-logo-height: 22px;
+    @mixin lu-text-block { max-width: auto; width: max-content; text-align: center; }
+    lu-company-logo { width: @lu-company-logo-width; height: @lu-company-logo-height; }
+    lu-page { background-color: @lu-page-background-color; }
+    lu-title { @lu-text-block; font-size: 13.3334px; }
+    @media brand == velobrix { lu-page { color: #000; } }
+  )";
+  struct Case {
+    const char* brand;
+    const char* width;
+    const char* background;
+    const char* color;
+  } cases[] = {
+      {"tirvo", "70px", "#2C354B", ""}, {"orlex", "54px", "#2C354B", ""}, {"velobrix", "83px", "#F8F8F8", "#000"}};
+  for (const Case& c : cases) {
+    view.env.SetMediaVariable("brand", c.brand);
+    Load(std::string("<html><head><style>") + sheet +
+         "</style></head><body><lu-page><lu-company-logo/><lu-title/></lu-page></body></html>");
+    EXPECT_EQ(Get("lu-company-logo", "width"), c.width) << c.brand;
+    EXPECT_EQ(Get("lu-company-logo", "height"), "22px") << c.brand;
+    EXPECT_EQ(Get("lu-page", "background-color"), c.background) << c.brand;
+    EXPECT_EQ(Get("lu-page", "color"), c.color) << c.brand;
+    EXPECT_EQ(Get("lu-title", "width"), "max-content") << c.brand;
+    EXPECT_EQ(Get("lu-title", "text-align"), "center") << c.brand;
+  }
+}
+
+TEST_F(CascadeTest, ResolutionPicksThePictureAndFollowsChanges) {
+  view.source.files["this://app/main.css"] = R"(
+    lu-feature-card.be-secure { background-image: url(images/be_secure.bmp); }
+    @media (resolution > 96dpi) and (resolution <= 120dpi) { lu-feature-card.be-secure { background-image: url(images/hidpi/be_secure.125.bmp); } }
+    @media (resolution > 120dpi) and (resolution <= 144dpi) { lu-feature-card.be-secure { background-image: url(images/hidpi/be_secure.150.bmp); } }
+    @media (resolution > 144dpi) and (resolution <= 168dpi) { lu-feature-card.be-secure { background-image: url("images/hidpi/be_secure.175.bmp"); } }
+  )";
+  Load(R"(<html><head><link rel="stylesheet" href="../../main.css"></head>
+          <body><lu-feature-card #card .be-secure/></body></html>)");
+  struct Case {
+    double dpi;
+    const char* picture;
+  } cases[] = {{96, "url(this://app/images/be_secure.bmp)"},
+               {120, "url(this://app/images/hidpi/be_secure.125.bmp)"},
+               {144, "url(this://app/images/hidpi/be_secure.150.bmp)"},
+               {145, "url(this://app/images/hidpi/be_secure.175.bmp)"}};
+  for (const Case& c : cases) {
+    view.env.SetResolution(c.dpi);
+    EXPECT_EQ(Get("#card", "background-image"), c.picture) << c.dpi;
+  }
+}
+
+TEST_F(CascadeTest, StyleSetsApplyToTheirOwnerAndItsContent) {
+  view.source.files["this://app/controls/lu-checkbox.css"] = R"(
+    @set lu-checkbox {
+      :root { prototype: CheckboxControl url(lu-checkbox.js); behavior: check; flow: horizontal; color: black; }
+      :root:checked > checkmark { visibility: visible; }
+      :root > caption { white-space: nowrap; }
+      :root:disabled > caption { color: GrayText; }
+    }
+    lu-checkbox { style-set: lu-checkbox; display: block; }
+    lu-checkbox.inline { style-set: lu-checkbox; display: inline-block; }
+  )";
+  Load(R"(<html><head><style>@import url(../../controls/lu-checkbox.css); #c2 { color: red; }</style></head><body>
+            <lu-checkbox #c1><checkmark/><caption #cap1/></lu-checkbox>
+            <lu-checkbox #c2 .inline checked disabled><checkmark #mark2/><caption #cap2/></lu-checkbox>
+            <caption #outside/>
+          </body></html>)");
+  EXPECT_EQ(Get("#c1", "display"), "block");
+  EXPECT_EQ(Get("#c2", "display"), "inline-block");
+  EXPECT_EQ(Get("#c1", "flow"), "horizontal");
+  EXPECT_EQ(Get("#c1", "color"), "black");
+  EXPECT_EQ(Get("#c2", "color"), "red");  // the page's own rules win over the set
+  EXPECT_EQ(Get("#cap1", "white-space"), "nowrap");
+  EXPECT_EQ(Get("#outside", "white-space"), "");
+  EXPECT_EQ(Get("#cap2", "color"), "GrayText");
+  EXPECT_EQ(Get("#mark2", "visibility"), "visible");
+  EXPECT_EQ(Get("#c1 > checkmark", "visibility"), "");
+  EXPECT_EQ(Get("#c1", "prototype"), "CheckboxControl url(this://app/controls/lu-checkbox.js)");
+}
+
+TEST_F(CascadeTest, PrototypeAspectAndBehaviorBindOncePerBinding) {
+  view.source.files["this://app/controls/lu-button.css"] = R"(
+    @set lu-button {
+      :root { prototype: ButtonControl url(lu-button.js); behavior: button; }
+      :root.prominent { aspect: "RippleEffect" url(lu-button.js); -ripple-from-color: #09884C; }
+      :root.duplicate { behavior: none; }
+    }
+    lu-button { style-set: lu-button; }
+  )";
+  Load(R"(<html><head><link rel="stylesheet" href="/controls/lu-button.css"></head>
+          <body><lu-button #b1 .prominent/><lu-button #b2/></body></html>)");
+  auto& log = view.binding.log;
+  EXPECT_EQ(log, (std::vector<std::string>{
+                     "scripts this://app/pages/install/welcome.htm",
+                     "attach ButtonControl this://app/controls/lu-button.js #b1",
+                     "aspect RippleEffect this://app/controls/lu-button.js #b1",
+                     "attach ButtonControl this://app/controls/lu-button.js #b2",
+                     "ready this://app/pages/install/welcome.htm",
+                 }));
+  Element& b1 = *doc->SelectFirst("#b1");
+  Element& b2 = *doc->SelectFirst("#b2");
+  EXPECT_EQ(b1.BehaviorName(), "button");
+  EXPECT_EQ(b1.StyleValue("-ripple-from-color"), "#09884C");
+  log.clear();
+
+  // Unrelated changes and moves keep the bindings; a class change binds the aspect.
+  b1.SetAttribute("tabindex", "4");
+  b2.AddClass("prominent");
+  b2.Parent()->Insert(b2.shared_from_this(), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"aspect RippleEffect this://app/controls/lu-button.js #b2"}));
+  log.clear();
+
+  // A duplicate keeps its class but loses its behaviour.
+  b2.AddClass("duplicate");
+  EXPECT_EQ(b2.BehaviorName(), "");
+  EXPECT_EQ(b2.GetBehavior(), nullptr);
+  EXPECT_TRUE(log.empty());
+
+  // Detaching runs "detached"; inserting again binds afresh.
+  auto kept = b1.Detach();
+  EXPECT_EQ(log, (std::vector<std::string>{"detach ButtonControl #b1"}));
+  EXPECT_EQ(b1.Prototype(), std::nullopt);
+  doc->SelectFirst("body")->Append(kept);
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1], "attach ButtonControl this://app/controls/lu-button.js #b1");
+}
+
+}  // namespace
+}  // namespace scrt::dom

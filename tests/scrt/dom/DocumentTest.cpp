@@ -1,0 +1,185 @@
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace scrt::dom {
+namespace {
+
+using testing::TestView;
+
+class DocumentTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    auto& f = view.source.files;
+    f["this://app/main.htm"] = R"(<html><head>
+        <style>@import "main.css";</style>
+        <script type="text/tiscript">include "gen/kernel.js";</script>
+        <script type="text/template">not a script</script>
+      </head><body aria-hidden="true">
+        <lu-page-frame #page-frame>
+          <frame #front src="pages/install/welcome.htm"/>
+          <frame #back src="pages/common/background.htm"/>
+        </lu-page-frame>
+        <include src="parts/footer.htm"/>
+      </body></html>)";
+    f["this://app/main.css"] =
+        "\xEF\xBB\xBF"
+        R"(lu-page { padding: 20px; }  #content { color: #FFF; } frame { z-index: 0; })";
+    f["this://app/parts/footer.htm"] = R"(<div #footer><img src="logo.bmp"><include src="more.htm"/></div>)";
+    f["this://app/parts/more.htm"] = R"(<span #more/>)";
+    f["this://app/pages/install/welcome.htm"] = R"(<html><head>
+        <link rel="stylesheet" href="../../main.css">
+        <style> #install-button { margin-top: 23px; } </style>
+        <script type="text/tiscript" src="welcome.js"></script>
+      </head><body><lu-page #content><lu-button #install-button/></lu-page></body></html>)";
+    f["this://app/pages/install/welcome.js"] = "function onPageLoaded(krnl) {}";
+    f["this://app/pages/common/background.htm"] = R"(<html><head>
+        <style> lu-page { margin-top: 1px; } </style>
+        <script type="text/tiscript">function onPageLoaded(krnl) {}</script>
+      </head><body><lu-page #content/></body></html>)";
+    main = Document::Load(view.env, "this://app/main.htm");
+    ASSERT_NE(main, nullptr);
+  }
+  TestView view;
+  std::shared_ptr<Document> main;
+};
+
+TEST_F(DocumentTest, LoadsTwoFramesWithTreesStylesAndScriptsOfTheirOwn) {
+  Element* front = main->SelectFirst("#front");
+  Element* back = main->SelectFirst("#back");
+  ASSERT_TRUE(front && back);
+  Document* welcome = front->FrameDocument();
+  Document* background = back->FrameDocument();
+  ASSERT_TRUE(welcome && background);
+  EXPECT_EQ(welcome->Url(), "this://app/pages/install/welcome.htm");
+  EXPECT_EQ(welcome->Frame(), front);
+  EXPECT_EQ(front->FirstChildElement(), &welcome->Root());  // the page's root is the frame's child
+
+  // Selection stays inside each document.
+  EXPECT_EQ(main->SelectFirst("#content"), nullptr);
+  EXPECT_EQ(main->SelectAll("lu-page").size(), 0u);
+  ASSERT_NE(welcome->SelectFirst("#content"), nullptr);
+  EXPECT_NE(welcome->SelectFirst("#content"), background->SelectFirst("#content"));
+  EXPECT_EQ(welcome->SelectFirst("#install-button")->OwnerDocument(), welcome);
+
+  // Each page has its own sheets: the shared main.css through "../../", its own rules.
+  EXPECT_EQ(welcome->SelectFirst("lu-page")->StyleValue("padding-top"), "20px");
+  EXPECT_EQ(welcome->SelectFirst("#install-button")->StyleValue("margin-top"), "23px");
+  EXPECT_EQ(background->SelectFirst("lu-page")->StyleValue("padding-top"), "");
+  EXPECT_EQ(background->SelectFirst("lu-page")->StyleValue("margin-top"), "1px");
+  // ... while inherited values flow from the main document into the frames.
+  main->Root().SetAttribute("dir", "rtl");
+  EXPECT_EQ(welcome->SelectFirst("#install-button")->Style().Direction(), "rtl");
+  EXPECT_EQ(welcome->SelectFirst("#install-button")->StyleValue("color"), "#FFF");
+
+  // Scripts of the right type, inline or from files, with their URLs.
+  ASSERT_EQ(main->Scripts().size(), 1u);
+  EXPECT_EQ(main->Scripts()[0].url, "this://app/main.htm");
+  EXPECT_EQ(main->Scripts()[0].text, "include \"gen/kernel.js\";");
+  ASSERT_EQ(welcome->Scripts().size(), 1u);
+  EXPECT_EQ(welcome->Scripts()[0].url, "this://app/pages/install/welcome.js");
+  EXPECT_EQ(background->Scripts()[0].text, "function onPageLoaded(krnl) {}");
+
+  // The main document's scripts run first; it is ready when its frames are.
+  EXPECT_EQ(view.binding.log,
+            (std::vector<std::string>{"scripts this://app/main.htm", "scripts this://app/pages/install/welcome.htm",
+                                      "ready this://app/pages/install/welcome.htm",
+                                      "scripts this://app/pages/common/background.htm",
+                                      "ready this://app/pages/common/background.htm", "ready this://app/main.htm"}));
+}
+
+TEST_F(DocumentTest, IncludesAreReplacedByTheirContent) {
+  Element* footer = main->SelectFirst("#footer");
+  ASSERT_NE(footer, nullptr);
+  EXPECT_EQ(footer->Parent()->Tag(), "body");
+  EXPECT_NE(main->SelectFirst("#footer > #more"), nullptr);
+  EXPECT_EQ(main->SelectAll("include").size(), 0u);
+  EXPECT_EQ(footer->SelectFirst("img")->GetAttribute("src"), "this://app/parts/logo.bmp");
+}
+
+TEST_F(DocumentTest, DetachingOrReloadingAFrameClosesItsDocument) {
+  Element* frameSet = main->SelectFirst("#page-frame");
+  Element* back = main->SelectFirst("#back");
+  view.binding.log.clear();
+
+  // Loading another page into a frame closes the page it held.
+  Document* page = main->LoadFrame(*back, "this://app/pages/install/welcome.htm");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(back->FrameDocument(), page);
+  EXPECT_EQ(back->ChildElements().size(), 1u);
+  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"closing this://app/pages/common/background.htm",
+                                                        "scripts this://app/pages/install/welcome.htm",
+                                                        "ready this://app/pages/install/welcome.htm"}));
+  view.binding.log.clear();
+
+  std::shared_ptr<Node> detached = back->Detach();
+  EXPECT_EQ(static_cast<Element&>(*detached).FrameDocument(), nullptr);
+  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"closing this://app/pages/install/welcome.htm"}));
+  EXPECT_EQ(frameSet->ChildElements().size(), 1u);
+
+  // A frame created by script loads when it is given a page.
+  auto fresh = Element::Create("frame");
+  frameSet->Append(fresh);
+  EXPECT_EQ(fresh->FrameDocument(), nullptr);
+  EXPECT_NE(main->LoadFrame(*fresh, main->Resolve("pages/common/background.htm")), nullptr);
+  // A refused page leaves the frame empty.
+  EXPECT_EQ(main->LoadFrame(*fresh, "this://app/pages/missing.htm"), nullptr);
+  EXPECT_EQ(fresh->FrameDocument(), nullptr);
+  EXPECT_TRUE(fresh->Children().empty());
+}
+
+TEST_F(DocumentTest, ClosingTheMainDocumentClosesItsFramesAndUnbindsOnce) {
+  view.source.files["this://app/pages/common/background.htm"] =
+      R"(<style>lu-page { prototype: PageClass; }</style><lu-page #content/>)";
+  main = Document::Load(view.env, "this://app/main.htm");
+  view.binding.log.clear();
+  main->Close();
+  main->Close();
+  EXPECT_EQ(view.binding.log,
+            (std::vector<std::string>{"closing this://app/main.htm", "closing this://app/pages/common/background.htm",
+                                      "detach PageClass #content", "closing this://app/pages/install/welcome.htm"}));
+  // A closed document binds nothing new and loads no frames.
+  view.binding.log.clear();
+  auto page = Element::Create("lu-page");
+  main->SelectFirst("body")->Append(page);
+  EXPECT_EQ(main->LoadFrame(*main->SelectFirst("#front"), "this://app/pages/common/background.htm"), nullptr);
+  EXPECT_TRUE(view.binding.log.empty());
+}
+
+TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
+  EXPECT_EQ(Document::Load(view.env, "this://app/nothing.htm"), nullptr);
+  view.source.files["this://app/broken.htm"] =
+      R"(<link rel="stylesheet" href="gone.css"><script src="gone.js"></script><frame src="gone.htm"><p #p>ok)";
+  auto doc = Document::Load(view.env, "this://app/broken.htm");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_TRUE(doc->Scripts().empty());
+  EXPECT_EQ(doc->SelectFirst("frame")->FrameDocument(), nullptr);
+  EXPECT_EQ(doc->SelectFirst("#p")->Text(), "ok");
+  for (const char* url : {"this://app/gone.css", "this://app/gone.js", "this://app/gone.htm"})
+    EXPECT_NE(std::find(view.source.fetched.begin(), view.source.fetched.end(), url), view.source.fetched.end());
+}
+
+TEST_F(DocumentTest, ElementsCreatedByScriptJoinTheDocument) {
+  Element* page = main->SelectFirst("#front")->FrameDocument()->SelectFirst("#content");
+  auto caption = Element::Create("caption");
+  caption->SetAttribute("id", "content-caption");
+  EXPECT_EQ(caption->OwnerDocument(), nullptr);
+  page->Append(caption);
+  EXPECT_EQ(caption->OwnerDocument(), page->OwnerDocument());
+  EXPECT_EQ(page->OwnerDocument()->SelectFirst("#content-caption"), caption.get());
+
+  // Moving and inserting keep one parent; an element never holds its ancestor.
+  Element* button = page->SelectFirst("#install-button");
+  auto keepButton = button->shared_from_this();
+  page->Insert(caption, 0);
+  EXPECT_EQ(page->FirstChildElement(), caption.get());
+  EXPECT_EQ(caption->NextSiblingElement(), button);
+  caption->Append(page->shared_from_this());
+  EXPECT_EQ(caption->Parent(), page);
+  page->Clear();
+  EXPECT_EQ(caption->Parent(), nullptr);
+  EXPECT_EQ(button->Parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace scrt::dom
