@@ -5,6 +5,7 @@
 #include "dom/Element.h"
 #include "view/Binding.h"
 #include "view/View.h"
+#include "scrt/script/Objects.h"
 
 #include <map>
 
@@ -260,10 +261,25 @@ Value MakeElementClass(Binding& b) {
     Value fn = withSelector ? a[2] : a[1];
     if (!fn.IsFunction()) throw ScriptError("on() needs a function");
     std::string type = Utf8(r, a[0]);
-    e.On(type, withSelector ? Utf8(r, a[1]) : std::string(), [&b, fn](dom::Element& at, dom::Event& event) {
+    int id = e.On(type, withSelector ? Utf8(r, a[1]) : std::string(), [&b, fn](dom::Element& at, dom::Event& event) {
       Value answer = b.Invoke(fn, b.Wrap(at), {b.EventObject(event)});
       return answer.IsBoolean() && answer.AsBoolean();
     });
+    if (auto object = std::static_pointer_cast<ElementObject>(r.NativeOf(self))) object->handlers.emplace_back(fn, id);
+    return self;
+  });
+  // off(handler) removes every registration of that function.
+  method(u"off", [](Runtime& r, const Value& self, dom::Element& e, const Args& a) {
+    auto object = std::static_pointer_cast<ElementObject>(r.NativeOf(self));
+    auto& list = object->handlers;
+    for (auto it = list.begin(); it != list.end();) {
+      if (it->first.StrictEquals(a[0])) {
+        e.Off(it->second);
+        it = list.erase(it);
+      } else {
+        ++it;
+      }
+    }
     return self;
   });
   method(u"append", [&b](Runtime& r, const Value& self, dom::Element& e, const Args& a) {
@@ -319,13 +335,18 @@ Value MakeElementClass(Binding& b) {
   method(u"scrollToView", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
   method(u"update", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
 
-  rt.DefineMethod(cls, u"create", [&b](Runtime& r, const Value&, const Args& a) {
+  // new Element(tag, text) and Element.create(tag, text): an element outside
+  // every tree until it is inserted.
+  auto create = [&b](Runtime& r, const Value&, const Args& a) {
     auto e = dom::Element::Create(Utf8(r, a[0]));
     if (a.size() > 1 && !a[1].IsUndefinedOrNull()) e->SetText(Utf8(r, a[1]));
     Value object = b.Wrap(*e);
     b.KeepAlive(object, true);
     return object;
-  });
+  };
+  rt.DefineMethod(cls, u"create", create);
+  // The host interface has no constructor for host classes; the class object takes one directly.
+  script::AsScope(cls)->nativeCtor = create;
   return cls;
 }
 
