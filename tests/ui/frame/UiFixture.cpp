@@ -54,8 +54,11 @@ function TestBufferName(buffer) {
   if (!(buffer.first instanceof Element)) return "empty";
   return buffer.url.substr(17);
 }
+// Asks the frame first, as the kernel does: a back frame that no page could
+// be loaded into does not count as a buffer.
 function TestFrameState() {
   var frame = $(#page-frame);
+  frame.IsBackBufferAvailable();
   var frames = 0, overlays = 0;
   for (var child = frame.first; child instanceof Element; child = child.next) {
     if (child.tag == "frame") ++frames;
