@@ -24,6 +24,17 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return text.str();
 }
 
+// gen/strings.js writes each text as a bare "$(...)" literal. In a live
+// document "$" is the document's selector function, which makes every text
+// null; the texts are served here with the string builder named, so that the
+// tests see the translations the generator wrote.
+std::string StringBuilderTexts(std::string text) {
+  const std::string bare = ": $(", named = ": String.$(";
+  for (std::size_t at = text.find(bare); at != std::string::npos; at = text.find(bare, at + named.size()))
+    text.replace(at, bare.size(), named);
+  return text;
+}
+
 std::string Text(Runtime& rt, const Value& v) { return scrt::script::Utf16ToUtf8(rt.ToString(v)); }
 
 // A page as the product's pages are built: a content element bound to the
@@ -77,7 +88,10 @@ std::optional<std::string> UiHost::LoadData(const std::string& url, scrt::dom::R
   if (url.rfind(kApp, 0) != 0) return std::nullopt;
   std::string path = url.substr(kApp.size());
   if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
-  if (auto generated = ReadFile(std::string(LUMORA_UI_GEN_DIR) + "/" + path)) return generated;
+  if (auto generated = ReadFile(std::string(LUMORA_UI_GEN_DIR) + "/" + path)) {
+    if (path == "gen/strings.js") return StringBuilderTexts(*generated);
+    return generated;
+  }
   return ReadFile(std::string(LUMORA_UI_DIR) + "/" + path);
 }
 
@@ -154,6 +168,8 @@ UiTest::UiTest() {
   host.pages[kApp + "pages/install/welcome.htm"] =
       TestPage("welcome", "../../main.css", R"(.setPropertyValue("view.confirmExit", true))");
   host.pages[kApp + "pages/install/options.htm"] = TestPage("options", "../../main.css", "");
+  for (const char* page : {"install/progress", "uninstall/welcome", "uninstall/progress", "uninstall/finish"})
+    host.pages[kApp + "pages/" + page + ".htm"] = TestPage(page, "../../main.css", "");
   view = std::make_unique<scrt::view::View>(scrt::view::View::Config{&host, &clock, 96.0});
   // As the native side does before the start page loads.
   view->SetMediaVariable("brand", "tirvo");
