@@ -7,7 +7,17 @@
 namespace lumora::ui::test {
 namespace {
 
-using FrameTest = UiTest;
+class FrameTest : public UiTest {
+protected:
+  // The window calls in order, without the size limits: the window is sized
+  // by its move, which the limits only repeat.
+  std::vector<std::string> WindowCalls() {
+    std::vector<std::string> calls;
+    for (std::string& call : TakeCalls())
+      if (call.rfind("min ", 0) != 0 && call.rfind("max ", 0) != 0) calls.push_back(std::move(call));
+    return calls;
+  }
+};
 
 // The two numbers of a "translate(Xpx, Ypx)" transform.
 std::pair<double, double> Translation(const std::string& transform) {
@@ -22,13 +32,18 @@ TEST_F(FrameTest, FirstLoadSizesCentresAndShowsTheWindowOnce) {
   EXPECT_EQ(FrameState(), "front=empty back=none frames=1 overlays=0");
   EXPECT_EQ(TakeCalls(), std::vector<std::string>{});
 
+  // The front frame the page frame made for itself.
+  EXPECT_EQ(Eval("var f = $(#page-frame).front; return f.attributes[\"aria-hidden\"] + \" \" + "
+                 "f.attributes[\"tabindex\"] + \" \" + f.style[\"z-index\"] + \" \" + f.style[\"opacity\"];"),
+            "true -1 0 1.0");
+
   Command("LoadPage", {"Front", "install/options.htm"});
   EXPECT_EQ(TakeAnswers(), kEmptyAnswer);
   EXPECT_EQ(FrameState(), "front=install/options.htm back=none frames=1 overlays=0");
-  EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"move 0,0 400x265 client", "EnableWindowCloseButton",
-                                                    "CenterWindowOnPrimaryDisplay", "ShowWindow"}));
+  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"move 0,0 400x265 client", "EnableWindowCloseButton",
+                                                      "CenterWindowOnPrimaryDisplay", "ShowWindow"}));
   Command("LoadPage", {"Back", "common/background.htm"});
-  EXPECT_EQ(TakeCalls(), std::vector<std::string>{"DisableWindowCloseButton"});
+  EXPECT_EQ(WindowCalls(), std::vector<std::string>{"DisableWindowCloseButton"});
   EXPECT_EQ(FrameState(), "front=install/options.htm back=common/background.htm frames=2 overlays=0");
 }
 
