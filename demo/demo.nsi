@@ -30,13 +30,13 @@ Section
   !insertmacro Report "Init"
   ${Lumora_ChangeLanguage} "en_US"
   !insertmacro Report "ChangeLanguage"
-  ${Lumora_LoadPage} "back" "splash.htm"
+  ${Lumora_LoadPage} "Back" "splash.htm"
   !insertmacro Report "LoadPage"
   ${Lumora_SwapBuffers}
   !insertmacro Report "SwapBuffers"
-  ${Lumora_LoadPage} "back" "install/welcome.htm"
+  ${Lumora_LoadPage} "Back" "install/welcome.htm"
   !insertmacro Report "LoadPage"
-  ${Lumora_AnimateBuffers} "fade" "400" "linear"
+  ${Lumora_AnimateBuffers} "Fade" "400" "Linear"
   !insertmacro Report "AnimateBuffers"
   ${Lumora_CenterWindowOnPrimaryDisplay}
   !insertmacro Report "CenterWindowOnPrimaryDisplay"

@@ -24,17 +24,6 @@ std::optional<std::string> ReadFile(const std::string& path) {
   return text.str();
 }
 
-// gen/strings.js writes each text as a bare "$(...)" literal. In a live
-// document "$" is the document's selector function, which makes every text
-// null; the texts are served here with the string builder named, so that the
-// tests see the translations the generator wrote.
-std::string StringBuilderTexts(std::string text) {
-  const std::string bare = ": $(", named = ": String.$(";
-  for (std::size_t at = text.find(bare); at != std::string::npos; at = text.find(bare, at + named.size()))
-    text.replace(at, bare.size(), named);
-  return text;
-}
-
 std::string Text(Runtime& rt, const Value& v) { return scrt::script::Utf16ToUtf8(rt.ToString(v)); }
 
 // A page as the product's pages are built: a content element bound to the
@@ -89,7 +78,6 @@ std::optional<std::string> UiHost::LoadData(const std::string& url, scrt::dom::R
   std::string path = url.substr(kApp.size());
   if (path.empty() || path.find("..") != std::string::npos) return std::nullopt;
   if (auto generated = ReadFile(std::string(LUMORA_UI_GEN_DIR) + "/" + path)) {
-    if (path == "gen/strings.js") return StringBuilderTexts(*generated);
     return generated;
   }
   return ReadFile(std::string(LUMORA_UI_DIR) + "/" + path);
