@@ -416,13 +416,21 @@ class Parser {
     bool readonly = cur_.text == "const";
     Advance();
     do {
-      std::u16string name = ExpectIdent();
-      ExprPtr init;
-      if (AcceptPunct("=")) init = Assignment();
+      VarStmt::Declarator d;
+      std::vector<std::u16string> names;
+      if (AcceptPunct("(")) {  // var (x, y) = f();
+        d.list = true;
+        do names.push_back(ExpectIdent());
+        while (AcceptPunct(","));
+        ExpectPunct(")");
+      } else {
+        names.push_back(ExpectIdent());
+      }
+      if (AcceptPunct("=")) d.init = Assignment();
       else if (readonly) Fail("A constant needs a value");
       // Declared after its initialiser, so `var x = x` reads an outer x.
-      s->targets.push_back(Declare(name, readonly));
-      s->inits.push_back(std::move(init));
+      for (auto& name : names) d.targets.push_back(Declare(name, readonly));
+      s->decls.push_back(std::move(d));
     } while (AcceptPunct(","));
     return s;
   }
@@ -767,6 +775,14 @@ class Parser {
     Op op = Op::Add;
     bool compound = AssignOp(cur_.text, op);
     if (!compound && cur_.text != "=") return left;
+    if (auto* list = dynamic_cast<CommaExpr*>(left.get()); list && list->list && !compound) {
+      auto d = Make<DestructureExpr>(line);
+      for (auto& t : list->items) CheckTarget(*t);
+      Advance();
+      d->targets = std::move(list->items);
+      d->value = Assignment();
+      return d;
+    }
     CheckTarget(*left);
     Advance();
     auto a = Make<AssignExpr>(line);
@@ -1148,6 +1164,7 @@ class Parser {
           ExprPtr e = Expression();
           allowIn_ = savedIn;
           ExpectPunct(")");
+          if (auto* c = dynamic_cast<CommaExpr*>(e.get())) c->list = true;
           return e;
         }
         if (t == "[") {

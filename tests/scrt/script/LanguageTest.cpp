@@ -170,6 +170,36 @@ TEST(Language, Functions) {
   });
 }
 
+TEST(Language, MultipleValues) {
+  RunTable({
+      {"function f() { return (1, \"b\", 3.5); } var (x, y, z) = f(); return x + y + z;", "string:1b3.5"},
+      {"var (a, b) = (1, 2); return [a, b].join();", "string:1,2"},
+      {"var (a, b, c) = (1, 2); return c;", "undefined:undefined"},
+      {"var (a, b) = 7; return [a, b].join(\"/\");", "string:7/"},
+      {"var (a) = (1, 2, 3); return a;", "integer:1"},
+      // A list in a place for one value is its last value, like the comma operator.
+      {"function f() { return (1, 2); } var v = f(); return v;", "integer:2"},
+      {"var v = (1, 2); return v;", "integer:2"},
+      {"function f() { return (1, 2); } return f() + 10;", "integer:12"},
+      {"function f() { return (1, 2); } var o = {}; o.x = f(); return o.x;", "integer:2"},
+      {"function f() { return (1, 2); } return [f(), 0].join();", "string:2,0"},
+      {"function f() { return (1, 2); } return [1, 2, 3].map(:x: f()).join();", "string:2,2,2"},
+      {"var a = 1, b = 2; (a, b) = (b, a); return [a, b].join();", "string:2,1"},
+      {"var o = {}; var arr = [0, 0]; (o.x, arr[1]) = (5, 6); return o.x + arr[1];", "integer:11"},
+      {"function g() { return (3, 4); } function f() { return g(); } var (x, y) = f(); return x * y;", "integer:12"},
+      {"function f(c) { return c ? (1, 2) : (3, 4); } var (x, y) = f(false); return x + y;", "integer:7"},
+      {"var (a, b) = (1, 2), c = 3; return a + b + c;", "integer:6"},
+      {"const (A, B) = (1, 2); A = 3; return A;", "error:Cannot assign to constant 'A'"},
+      // A list among the arguments gives each of its values.
+      {"function f(a, b, c) { return [a, b, c].join(); } return f((1, 2), 3);", "string:1,2,3"},
+      {"function g() { return (1, 2); } function f(a, b) { return a - b; } return f(g());", "integer:-1"},
+      {"var x = 0; for (var i = 0, j = 5; i < j; i++, j--) x++; return x;", "integer:3"},
+      {"var (x, y) = (1, 2) + 1; return x;", "integer:3"},
+      {"(1, 2) += 1;", "error:Cannot assign to this expression"},
+      {"(a, 1) = (1, 2);", "error:Cannot assign to this expression"},
+  });
+}
+
 TEST(Language, Classes) {
   const char* classes =
       "class Shape { this var kind = \"shape\"; const SIDES = 0; var count = 0;\n"
