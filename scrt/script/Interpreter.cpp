@@ -627,9 +627,12 @@ bool Interpreter::Truthy(const Value& v) const {
 std::u16string Interpreter::FormatFloat(double f) {
   if (std::isnan(f)) return u"nan";
   if (std::isinf(f)) return f > 0 ? u"inf" : u"-inf";
+  // The shortest text that reads back as the same float (1.0 / 3 shows 16 digits, not 17).
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", f);
-  if (std::strtod(buf, nullptr) != f) std::snprintf(buf, sizeof buf, "%.17g", f);
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, f);
+    if (std::strtod(buf, nullptr) == f) break;
+  }
   std::string s(buf);
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
   return U16(s);
@@ -738,6 +741,11 @@ std::u16string Interpreter::ToString(const Value& v) {
           return s.IsString() ? s.AsString() : ToString(s);
         }
         return u"[object " + o->cls->name + u"]";
+      }
+      if (auto* e = o->props.Find(u"toString"); e && e->value.IsFunction() && AsFunction(e->value)->code) {
+        Value fn = e->value;  // held: the call may change the object
+        Value s = Call(fn, v, nullptr, 0);
+        return s.IsString() ? s.AsString() : ToString(s);
       }
       return u"[object Object]";
     }

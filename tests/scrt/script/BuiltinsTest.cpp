@@ -78,6 +78,8 @@ TEST(Builtins, IntegerAndFloat) {
       {"(255).toString(16)", "string:ff"},
       {"(-5).toString(2)", "string:-101"},
       {"(0.1 + 0.2).toString()", "string:0.30000000000000004"},
+      {"(1.0 / 3).toString()", "string:0.3333333333333333"},
+      {"var o = {v: 2, toString: function() { return \"O\" + this.v; }}; return \"\" + o;", "string:O2"},
       {"(1.5).toString()", "string:1.5"},
       {"Integer(\"42\")", "integer:42"},
       {"Integer(2.7)", "integer:2"},
