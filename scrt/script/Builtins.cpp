@@ -26,6 +26,8 @@ void InstallBuiltins(Interpreter& in) {
   InstallArrayBuiltins(in);
   InstallNumberBuiltins(in);
   InstallRegExpBuiltins(in);
+  InstallJsonBuiltins(in);
+  InstallDateBuiltins(in);
 }
 
 namespace {

@@ -232,6 +232,36 @@ TEST(Builtins, Error) {
   });
 }
 
+TEST(Builtins, Json) {
+  RunTable({
+      {"JSON.stringify({a: [1, 2.5, \"x\\\"y\\n\"], b: true, c: null, d: undefined, f: function() {}})",
+       "string:{\"a\":[1,2.5,\"x\\\"y\\n\"],\"b\":true,\"c\":null}"},
+      {"JSON.stringify([#standard, 46px, 3.0, undefined, 1.0 / 0])", "string:[\"standard\",\"46px\",3.0,null,null]"},
+      {"JSON.stringify({a: [1], b: {}}, null, 2)", "string:{\n  \"a\": [\n    1\n  ],\n  \"b\": {}\n}"},
+      {"JSON.stringify(undefined)", "undefined:undefined"},
+      {"var o = {}; o.self = [o]; return JSON.stringify(o);", "error:JSON.stringify: the value contains itself"},
+      {"var o = JSON.parse(\" {\\\"a\\\": [1, -2.5e1, true, null], \\\"b\\\": \\\"\\\\u0041\\\\n\\\"} \"); return [typeof o.a[0], o.a[1], o.a[2], o.a[3], o.b].join(\"|\");",
+       "string:integer|-25.0|true||A\n"},
+      {"typeof JSON.parse(\"3000000000\")", "symbol:float"},
+      {"var t = JSON.stringify({k: [\"v\", 1, 0.5]}); return JSON.stringify(JSON.parse(t)) == t;", "boolean:true"},
+      {"JSON.parse(\"{\\\"a\\\": 1,}\")", "error:JSON.parse: unexpected '}' at position 8"},
+      {"JSON.parse(\"[1\")", "error:JSON.parse: unexpected end of text"},
+      {"JSON.parse(\"'a'\")", "error:JSON.parse: unexpected ''' at position 0"},
+  });
+  std::string deep(300, '[');
+  EXPECT_EQ(RunSnippet("JSON.parse(\"" + deep + "\")"), "error:JSON.parse: the text is nested too deeply");
+}
+
+TEST(Builtins, Date) {
+  RunTable({
+      {"var t = Date.now(); return typeof t == #float && t > 1.7e12;", "boolean:true"},
+      {"var d = new Date(); return d instanceof Date && d.valueOf() <= Date.now() && typeof d == #object;", "boolean:true"},
+      {"new Date(1234567890123.0).toISOString()", "string:2009-02-13T23:31:30.123Z"},
+      {"new Date(0).getTime()", "float:0.0"},
+      {"new Date(\"now\")", "error:new Date needs a number of milliseconds, not a string"},
+  });
+}
+
 TEST(Builtins, BooleanAndString) {
   RunTable({
       {"Boolean(1)", "boolean:true"},
