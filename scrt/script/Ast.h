@@ -349,6 +349,7 @@ struct FuncCode {
   std::vector<Param> params;
   int restSlot = -1;
   int selfSlot = -1;  // a named function expression sees itself under its name
+  int thisSlot = -1;  // holds this for inner functions that read it as `this super`
   int slotCount = 0;
   std::vector<StmtPtr> body;
   int line = 0;

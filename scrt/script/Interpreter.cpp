@@ -180,6 +180,7 @@ void Interpreter::RunProgram(const std::shared_ptr<Program>& program, ScopeObjec
   f.scope = scope;
   f.program = &program;
   f.self = Value::FromHeap(Type::Namespace, scope);
+  if (program->top.thisSlot >= 0) env->slots[static_cast<size_t>(program->top.thisSlot)] = f.self;
   FrameScope fs(*this, f);
   ExecBody(program->top.body, true);
 }
@@ -213,6 +214,7 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
   } depthGuard{callDepth};
   line = code->line;
   if (code->selfSlot >= 0) env->slots[static_cast<size_t>(code->selfSlot)] = Value::FromHeap(Type::Function, fn);
+  if (code->thisSlot >= 0) env->slots[static_cast<size_t>(code->thisSlot)] = self;
   size_t np = code->params.size();
   for (size_t i = 0; i < np; ++i) {
     const auto& p = code->params[i];

@@ -958,6 +958,26 @@ class Parser {
     return e;
   }
 
+  // `this super` is the this of the enclosing function, `this super super` of
+  // the one around that: the outer function keeps its this in a slot that the
+  // inner one reads like a captured variable.
+  ExprPtr OuterThis(int line) {
+    int depth = 0;
+    FnCtx* f = fn_;
+    while (AcceptKeyword("super")) {
+      f = f->parent;
+      ++depth;
+      if (!f) Fail("'this super' needs an enclosing function");
+    }
+    if (f->code->thisSlot < 0) f->code->thisSlot = f->code->slotCount++;
+    auto e = Make<LocalExpr>(line);
+    e->depth = depth;
+    e->slot = f->code->thisSlot;
+    e->readonly = true;
+    e->name = u"this";
+    return e;
+  }
+
   ExprPtr PostfixFrom(ExprPtr start) { return CallMember(std::move(start)); }
 
   std::vector<ExprPtr> Arguments() {
@@ -1105,7 +1125,8 @@ class Parser {
         const std::string k = cur_.text;
         if (k == "this") {
           Advance();
-          return Make<ThisExpr>(line);
+          if (!cur_.IsKeyword("super")) return Make<ThisExpr>(line);
+          return OuterThis(line);
         }
         if (k == "super") {
           Advance();

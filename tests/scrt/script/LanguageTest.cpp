@@ -200,6 +200,17 @@ TEST(Language, MultipleValues) {
   });
 }
 
+TEST(Language, OuterThis) {
+  RunTable({
+      {"var o = {v: 1, f: function() { var inner = function() { return this super.v; }; return inner(); }}; return o.f();", "integer:1"},
+      {"var o = {v: 2, f: function() { return [1, 2].map(:x: x * this super.v).join(); }}; return o.f();", "string:2,4"},
+      {"var o = {v: 3, f: function() { return function() { return function() { return this super super.v; }; }; }}; return o.f()()();", "integer:3"},
+      {"class C { this var n = 4; function get() { var g = function() { return this super.n; }; return g.call({n: 0}); } } return new C().get();", "integer:4"},
+      {"var o = {f: function() { return function() { return this super; }; }}; var g = o.f(); return g() === o;", "boolean:true"},
+      {"return this super super;", "error:'this super' needs an enclosing function"},
+  });
+}
+
 TEST(Language, Classes) {
   const char* classes =
       "class Shape { this var kind = \"shape\"; const SIDES = 0; var count = 0;\n"
