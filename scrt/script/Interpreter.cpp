@@ -756,7 +756,15 @@ std::u16string Interpreter::ToString(const Value& v) {
     case Type::Class: return u"[class " + AsScope(v)->name + u"]";
     case Type::RegExp: return u"/" + AsRegExp(v)->source + u"/" + AsRegExp(v)->flags;
     case Type::Native: {
+      // The object's own classes may say how it reads as text (a Date does).
       NativeObj* n = AsNative(v);
+      for (ScopeObject* cls : {n->cls.get(), n->nativeClass.get()}) {
+        Value fn;
+        if (cls && ClassGet(cls, u"toString", v, fn) && fn.IsFunction()) {
+          Value s = Call(fn, v, nullptr, 0);
+          return s.IsString() ? s.AsString() : ToString(s);
+        }
+      }
       ScopeObject* c = n->cls ? n->cls.get() : n->nativeClass.get();
       return u"[object " + (c ? c->name : std::u16string(u"Native")) + u"]";
     }

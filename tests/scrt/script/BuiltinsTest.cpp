@@ -51,6 +51,9 @@ TEST(Builtins, String) {
       {"String.fromCharCode(72, 105)", "string:Hi"},
       {"String.printf(\"%d-%05d-%x-%X-%o\", 7, 42, 255, 255, 8)", "string:7-00042-ff-FF-10"},
       {"String.printf(\"%.2f|%8.3f|%e\", 3.14159, 2.5, 1000.0)", "string:3.14|   2.500|1.000000e+03"},
+      {"String.printf(\"%.1f|%d|%f|%5.1f%%|%08.3f\", 3, 3.9, \"1.5\", 12.345, -3.14159)", "string:3.0|3|1.500000| 12.3%|-003.142"},
+      {"String.printf(\"[%*d|%-*d|%.*f]\", 4, 7, 3, 1, 2, 2.0 / 3)", "string:[   7|1  |0.67]"},
+      {"String.printf(\"%x|%u|%d\", -1, -1, 2147483648.0)", "string:ffffffff|4294967295|2147483647"},
       {"String.printf(\"[%s][%5s][%-5s][%.2s]\", \"ab\", \"ab\", \"ab\", \"abc\")", "string:[ab][   ab][ab   ][ab]"},
       {"String.printf(\"%s %s %d%%\", #sym, [1, 2], 50)", "string:sym 1,2 50%"},
       {"String.printf(\"%c%c\", 79, \"K\")", "string:OK"},
@@ -258,6 +261,7 @@ TEST(Builtins, Date) {
       {"var d = new Date(); return d instanceof Date && d.valueOf() <= Date.now() && typeof d == #object;", "boolean:true"},
       {"new Date(1234567890123.0).toISOString()", "string:2009-02-13T23:31:30.123Z"},
       {"new Date(0).getTime()", "float:0.0"},
+      {"\"at \" + new Date(5.0)", "string:at 1970-01-01T00:00:00.005Z"},
       {"new Date(\"now\")", "error:new Date needs a number of milliseconds, not a string"},
   });
 }

@@ -135,6 +135,8 @@ TEST(Language, Statements) {
       {"var r = \"\"; switch (2) { case 1: r += \"1\"; case 2: r += \"2\"; case 3: r += \"3\"; break; default: r += \"d\"; } return r;", "string:23"},
       {"var r; switch (\"x\") { case \"y\": r = 1; break; default: r = 0; } return r;", "integer:0"},
       {"var r = 0; switch (5) { default: r = 9; case 1: r += 1; } return r;", "integer:10"},
+      // Symbols match symbols only, never their names as strings.
+      {"function k(s) { switch (s) { case #solid-with-shadow: return 1; case #standard: case #flat: return 2; default: return 0; } } return [k(#standard), k(#solid-with-shadow), k(#flat), k(\"standard\")].join();", "string:2,1,2,0"},
       {"try { throw \"oops\"; } catch (e) { return \"caught \" + e; }", "string:caught oops"},
       {"var log = \"\"; try { log += \"t\"; } finally { log += \"f\"; } return log;", "string:tf"},
       {"var g = 0; function f() { try { return 1; } finally { g = 2; } } return f() + g;", "integer:3"},
