@@ -191,6 +191,7 @@ TEST(Language, MultipleValues) {
       {"function g() { return (3, 4); } function f() { return g(); } var (x, y) = f(); return x * y;", "integer:12"},
       {"function f(c) { return c ? (1, 2) : (3, 4); } var (x, y) = f(false); return x + y;", "integer:7"},
       {"var (a, b) = (1, 2), c = 3; return a + b + c;", "integer:6"},
+      {"function f(k) { return (this.v, k); } var (x, y) = f.call({v: 1}, 2); var (p, q) = f.apply({v: 3}, [4]); return [x, y, p, q].join();", "string:1,2,3,4"},
       {"const (A, B) = (1, 2); A = 3; return A;", "error:Cannot assign to constant 'A'"},
       // A list among the arguments gives each of its values.
       {"function f(a, b, c) { return [a, b, c].join(); } return f((1, 2), 3);", "string:1,2,3"},
