@@ -476,10 +476,9 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
   return Value();
 }
 
-void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Value& value) {
+void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Value& v) {
   // Only a native object's own setter takes a list; everything else stores one value.
-  if (value.IsList() && !(obj.IsNative() && AsNative(obj)->host)) return SetMember(obj, name, Single(value));
-  const Value& v = value;
+  if (v.IsList() && !(obj.IsNative() && AsNative(obj)->host)) return SetMember(obj, name, Single(v));
   switch (obj.type()) {
     case Type::Object: {
       ObjectObject* o = AsObject(obj);
