@@ -429,6 +429,29 @@ TEST(Host, CyclesAreReclaimed) {
   EXPECT_LT(s.trackedObjects, before + 100);
 }
 
+// A list holds its values while the collector runs, and leaves nothing behind.
+TEST(Host, ListsKeepTheirValuesThroughCollections) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("function Pair(i) { var a = {i: i}; a.self = a; return (a, [a]); }\n"
+                          "function Take(x, y) { return x.self === x && y[0] === x; }\n"
+                          "function Churn(n) {\n"
+                          "  var ok = 0;\n"
+                          "  for (var i = 0; i < n; i++) {\n"
+                          "    var (x, y) = Pair(i);\n"
+                          "    if (x.i == i && Take(Pair(i)) && Take((x, y))) ok++;\n"
+                          "  }\n"
+                          "  return ok;\n"
+                          "}\n",
+                          "lists.js")
+                  .ok);
+  size_t before = rt.GetStats().trackedObjects;
+  ASSERT_TRUE(rt.Evaluate("var done = Churn(30000);", "run.js").ok);
+  EXPECT_EQ(rt.Lookup("done").AsInteger(), 30000);
+  rt.CollectGarbage();
+  EXPECT_GT(rt.GetStats().collections, 1u);
+  EXPECT_LT(rt.GetStats().trackedObjects, before + 100);
+}
+
 TEST(Host, ReloadedDocumentsDoNotAccumulate) {
   Runtime rt;
   const char* page =
