@@ -29,7 +29,11 @@ enum class LKind : uint8_t { None, Local, Scoped, Member, Index };
 
 struct Expr : Node {
   LKind lkind = LKind::None;
+  // One value: a list the expression makes stands for its last value.
   virtual Value Eval(Interpreter& in) const = 0;
+  // The expression's value as the places that take several values see it
+  // (return, destructuring, native setters, arguments): a list stays a list.
+  virtual Value EvalMulti(Interpreter& in) const { return Eval(in); }
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -110,6 +114,7 @@ struct CallExpr : Expr {
   std::vector<ExprPtr> args;
   bool superCall = false;  // super(args): the base constructor
   Value Eval(Interpreter& in) const override;
+  Value EvalMulti(Interpreter& in) const override;
 };
 
 struct NewExpr : Expr {
@@ -157,6 +162,7 @@ struct LogicalExpr : Expr {
 struct ConditionalExpr : Expr {
   ExprPtr cond, then, otherwise;
   Value Eval(Interpreter& in) const override;
+  Value EvalMulti(Interpreter& in) const override;
 };
 
 struct AssignExpr : Expr {
@@ -167,9 +173,20 @@ struct AssignExpr : Expr {
   Value Eval(Interpreter& in) const override;
 };
 
+// a, b gives b; in parentheses, (a, b) is also the list of both values.
 struct CommaExpr : Expr {
   std::vector<ExprPtr> items;
+  bool list = false;  // parenthesised
   Value Eval(Interpreter& in) const override;
+  Value EvalMulti(Interpreter& in) const override;
+};
+
+// (x, y) = list: each target takes the value at its position.
+struct DestructureExpr : Expr {
+  std::vector<ExprPtr> targets;
+  ExprPtr value;
+  Value Eval(Interpreter& in) const override;
+  Value EvalMulti(Interpreter& in) const override;
 };
 
 // ---- statements
@@ -189,8 +206,13 @@ struct DeclTarget {
 };
 
 struct VarStmt : Stmt {
-  std::vector<DeclTarget> targets;
-  std::vector<ExprPtr> inits;  // may hold nulls
+  // var a = 1, (b, c) = f();
+  struct Declarator {
+    std::vector<DeclTarget> targets;  // several for a list
+    bool list = false;
+    ExprPtr init;  // may be null
+  };
+  std::vector<Declarator> decls;
   Flow Exec(Interpreter& in) const override;
 };
 
@@ -327,6 +349,7 @@ struct FuncCode {
   std::vector<Param> params;
   int restSlot = -1;
   int selfSlot = -1;  // a named function expression sees itself under its name
+  int thisSlot = -1;  // holds this for inner functions that read it as `this super`
   int slotCount = 0;
   std::vector<StmtPtr> body;
   int line = 0;

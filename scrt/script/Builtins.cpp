@@ -26,6 +26,8 @@ void InstallBuiltins(Interpreter& in) {
   InstallArrayBuiltins(in);
   InstallNumberBuiltins(in);
   InstallRegExpBuiltins(in);
+  InstallJsonBuiltins(in);
+  InstallDateBuiltins(in);
 }
 
 namespace {
@@ -117,14 +119,14 @@ void InstallObjectBuiltins(Interpreter& in) {
   // Function
   ScopeObject* f = in.functionClass.get();
   in.DefineNative(f, u"call", [](Runtime& rt, const Value& self, const Args& a) {
-    return In(rt).Call(self, a[0], a.size() > 1 ? a.begin() + 1 : nullptr, a.size() > 1 ? a.size() - 1 : 0);
+    return In(rt).CallMulti(self, a[0], a.size() > 1 ? a.begin() + 1 : nullptr, a.size() > 1 ? a.size() - 1 : 0);
   });
   in.DefineNative(f, u"apply", [](Runtime& rt, const Value& self, const Args& a) {
     Interpreter& in = In(rt);
     std::vector<Value> args;
     if (a[1].IsArray()) args = AsArray(a[1])->items;
     else if (!a[1].IsUndefinedOrNull()) in.Throw("Function.apply needs an array of arguments");
-    return in.Call(self, a[0], args.data(), args.size());
+    return in.CallMulti(self, a[0], args.data(), args.size());
   });
 
   // Symbol

@@ -10,6 +10,8 @@ void InstallStringBuiltins(Interpreter& in);    // String
 void InstallArrayBuiltins(Interpreter& in);     // Array
 void InstallNumberBuiltins(Interpreter& in);    // Integer, Float, Math
 void InstallRegExpBuiltins(Interpreter& in);    // RegExp
+void InstallJsonBuiltins(Interpreter& in);      // JSON
+void InstallDateBuiltins(Interpreter& in);      // Date
 
 // printf-style formatting shared by String.printf and stdout.printf.
 std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "scrt/script/Builtins.h"
 
@@ -197,11 +198,23 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
     size_t j = i + 1;
     while (j < f.size() && std::u16string_view(u"-+ #0").find(f[j]) != std::u16string_view::npos)
       piece.push_back(static_cast<char>(f[j++]));
-    while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
+    // A '*' takes the width or precision from the next argument, as in C.
+    auto number = [&](bool precision) {
+      if (j < f.size() && f[j] == u'*') {
+        ++j;
+        const Value& n = args[next++];
+        int32_t count = n.IsInteger() ? n.AsInteger() : n.IsFloat() ? Interpreter::FloatToInteger(n.AsFloat()) : 0;
+        if (count < 0 && !precision) piece.push_back('-');  // a negative width aligns left
+        piece += std::to_string(std::min(std::abs(static_cast<int64_t>(count)), int64_t{1000}));
+        return;
+      }
+      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
+    };
+    number(false);
     if (j < f.size() && f[j] == u'.') {
       piece.push_back('.');
       ++j;
-      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
+      number(true);
     }
     while (j < f.size() && (f[j] == u'l' || f[j] == u'h')) ++j;  // C length modifiers mean nothing here
     if (j >= f.size()) in.Throw("printf format ends inside a conversion");
@@ -237,7 +250,10 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       case 'E':
       case 'g':
       case 'G': {
-        double d = v.IsNumber() ? v.AsNumber() : v.IsLength() ? v.AsFloat() : 0.0;
+        double d = 0.0;
+        if (v.IsNumber()) d = v.AsNumber();
+        else if (v.IsLength()) d = v.AsFloat();
+        else if (v.IsString() && !Interpreter::ParseFloat(v.AsString(), d)) d = 0.0;
         piece.push_back(conv);
         std::snprintf(buf, sizeof buf, piece.c_str(), d);
         out += Utf8ToUtf16(buf);

@@ -10,22 +10,42 @@ namespace {
 
 constexpr int kMaxIncludeDepth = 32;
 
-// Arguments are gathered on the C++ stack for the common short calls.
+// Arguments are gathered on the C++ stack for the common short calls. A list
+// among them gives all its values as arguments: f((a, b), c) is f(a, b, c).
 struct ArgBuffer {
-  explicit ArgBuffer(size_t n) : n(n) {
+  ArgBuffer(Interpreter& in, const std::vector<ExprPtr>& exprs) : n(exprs.size()) {
     if (n > kInline) heap.resize(n);
+    Value* out = data();
+    bool lists = false;
+    for (size_t i = 0; i < n; ++i) {
+      out[i] = exprs[i]->EvalMulti(in);
+      lists = lists || out[i].IsList();
+    }
+    if (lists) Spread();
   }
-  Value* data() { return n > kInline ? heap.data() : inline_; }
+  Value* data() { return spilled || n > kInline ? heap.data() : inline_; }
+  size_t size() const { return n; }
+
+ private:
+  void Spread() {
+    std::vector<Value> all;
+    for (size_t i = 0; i < n; ++i) {
+      const Value& v = data()[i];
+      if (v.IsList())
+        all.insert(all.end(), AsList(v)->items.begin(), AsList(v)->items.end());
+      else
+        all.push_back(v);
+    }
+    heap = std::move(all);
+    n = heap.size();
+    spilled = true;
+  }
   static constexpr size_t kInline = 6;
   size_t n;
+  bool spilled = false;
   Value inline_[kInline];
   std::vector<Value> heap;
 };
-
-void EvalArgs(Interpreter& in, const std::vector<ExprPtr>& exprs, ArgBuffer& buf) {
-  Value* out = buf.data();
-  for (size_t i = 0; i < exprs.size(); ++i) out[i] = exprs[i]->Eval(in);
-}
 
 std::string CalleeName(const Expr* callee) {
   if (auto* m = dynamic_cast<const MemberExpr*>(callee)) return "'" + Utf16ToUtf8(m->name) + "'";
@@ -98,7 +118,9 @@ Value SuperMemberExpr::Eval(Interpreter& in) const {
   return Value();
 }
 
-Value CallExpr::Eval(Interpreter& in) const {
+Value CallExpr::Eval(Interpreter& in) const { return Single(EvalMulti(in)); }
+
+Value CallExpr::EvalMulti(Interpreter& in) const {
   int savedLine = line;
   Value fn, self;
   if (superCall) {
@@ -106,14 +128,13 @@ Value CallExpr::Eval(Interpreter& in) const {
     ScopeObject* home = HomeClass(in);
     if (!home || !home->base) in.Throw("'super' needs a class with a base class");
     self = in.frame->self;
-    ArgBuffer buf(args.size());
-    EvalArgs(in, args, buf);
+    ArgBuffer buf(in, args);
     in.line = line;
     for (ScopeObject* c = home->base.get(); c; c = c->base.get()) {
-      if (!c->ctor.IsUndefined()) return in.Call(c->ctor, self, buf.data(), args.size());
+      if (!c->ctor.IsUndefined()) return in.Call(c->ctor, self, buf.data(), buf.size());
       // A built-in base (Error) initialises the instance itself.
       if (c->nativeCtor) {
-        in.Native([&] { return c->nativeCtor(in.rt, self, Args(buf.data(), args.size())); });
+        in.Native([&] { return c->nativeCtor(in.rt, self, Args(buf.data(), buf.size())); });
         return Value();
       }
     }
@@ -140,22 +161,20 @@ Value CallExpr::Eval(Interpreter& in) const {
       if (dynamic_cast<const SuperMemberExpr*>(callee.get())) self = in.frame->self;
       break;
   }
-  ArgBuffer buf(args.size());
-  EvalArgs(in, args, buf);
+  ArgBuffer buf(in, args);
   in.line = savedLine;
   if (!fn.IsFunction() && !fn.IsClass())
     in.Throw(CalleeName(callee.get()) + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
-  Value r = in.Call(fn, self, buf.data(), args.size());
+  Value r = in.CallMulti(fn, self, buf.data(), buf.size());
   in.line = savedLine;
   return r;
 }
 
 Value NewExpr::Eval(Interpreter& in) const {
   Value cls = callee->Eval(in);
-  ArgBuffer buf(args.size());
-  EvalArgs(in, args, buf);
+  ArgBuffer buf(in, args);
   in.line = line;
-  Value r = in.Construct(cls, buf.data(), args.size());
+  Value r = in.Construct(cls, buf.data(), buf.size());
   in.line = line;
   return r;
 }
@@ -300,6 +319,10 @@ Value ConditionalExpr::Eval(Interpreter& in) const {
   return in.Truthy(cond->Eval(in)) ? then->Eval(in) : otherwise->Eval(in);
 }
 
+Value ConditionalExpr::EvalMulti(Interpreter& in) const {
+  return in.Truthy(cond->Eval(in)) ? then->EvalMulti(in) : otherwise->EvalMulti(in);
+}
+
 Value AssignExpr::Eval(Interpreter& in) const {
   if (!compound) {
     switch (target->lkind) {
@@ -309,22 +332,23 @@ Value AssignExpr::Eval(Interpreter& in) const {
         in.LocalSlot(l->depth, l->slot) = v;
         return v;
       }
+      // A native object's setter receives a list whole (view.windowMinSize = (w, h)).
       case LKind::Member: {
         auto* m = static_cast<const MemberExpr*>(target.get());
         Value obj = m->object->Eval(in);
-        Value v = value->Eval(in);
+        Value v = value->EvalMulti(in);
         in.line = line;
         in.SetMember(obj, m->name, v);
-        return v;
+        return Single(std::move(v));
       }
       case LKind::Index: {
         auto* ix = static_cast<const IndexExpr*>(target.get());
         Value obj = ix->object->Eval(in);
         Value key = ix->key->Eval(in);
-        Value v = value->Eval(in);
+        Value v = value->EvalMulti(in);
         in.line = line;
         in.SetIndex(obj, key, v);
-        return v;
+        return Single(std::move(v));
       }
       default: {
         Value v = value->Eval(in);
@@ -349,6 +373,37 @@ Value CommaExpr::Eval(Interpreter& in) const {
   return v;
 }
 
+Value CommaExpr::EvalMulti(Interpreter& in) const {
+  if (!list) return Eval(in);
+  std::vector<Value> values;
+  values.reserve(items.size());
+  for (auto& e : items) values.push_back(e->Eval(in));
+  return in.NewList(std::move(values));
+}
+
+namespace {
+
+// The value at each position of a list; a single value is a list of one.
+// Missing values are undefined, extra ones are dropped.
+Value ValueAt(const Value& list, size_t i) {
+  if (!list.IsList()) return i == 0 ? list : Value();
+  auto& items = AsList(list)->items;
+  return i < items.size() ? items[i] : Value();
+}
+
+}  // namespace
+
+Value DestructureExpr::Eval(Interpreter& in) const { return Single(EvalMulti(in)); }
+
+Value DestructureExpr::EvalMulti(Interpreter& in) const {
+  Value v = value->EvalMulti(in);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    in.line = line;
+    in.Store(targets[i].get(), ValueAt(v, i));
+  }
+  return v;
+}
+
 // ---- statements
 
 Flow ExprStmt::Exec(Interpreter& in) const {
@@ -358,9 +413,14 @@ Flow ExprStmt::Exec(Interpreter& in) const {
 }
 
 Flow VarStmt::Exec(Interpreter& in) const {
-  for (size_t i = 0; i < targets.size(); ++i) {
+  for (auto& d : decls) {
     in.line = line;
-    in.Declare(targets[i], inits[i] ? inits[i]->Eval(in) : Value());
+    if (!d.list) {
+      in.Declare(d.targets[0], d.init ? d.init->Eval(in) : Value());
+      continue;
+    }
+    Value v = d.init ? d.init->EvalMulti(in) : Value();
+    for (size_t i = 0; i < d.targets.size(); ++i) in.Declare(d.targets[i], ValueAt(v, i));
   }
   return Flow::Normal;
 }
@@ -609,7 +669,7 @@ Flow JumpStmt::Exec(Interpreter&) const { return flow; }
 
 Flow ReturnStmt::Exec(Interpreter& in) const {
   in.line = line;
-  in.frame->retval = value ? value->Eval(in) : Value();
+  in.frame->retval = value ? value->EvalMulti(in) : Value();
   return Flow::Return;
 }
 

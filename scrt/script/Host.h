@@ -44,7 +44,9 @@ class ScriptError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Arguments of a native call; reading beyond the end gives undefined.
+// Arguments of a native call; reading beyond the end gives undefined. A list
+// among a call's arguments arrives as its values, one argument each:
+// f((a, b), c) receives a, b and c.
 class Args {
  public:
   Args(const Value* data, size_t size) : data_(data), size_(size) {}
@@ -59,6 +61,8 @@ class Args {
 };
 
 // self is the value the function was called on (undefined for a plain call).
+// Returning Runtime::NewList gives the caller several values
+// (`var (x, y) = el.box(...)`).
 using NativeFunction = std::function<Value(Runtime& rt, const Value& self, const Args& args)>;
 
 // The host half of a native object (an element, the view, the window...).
@@ -74,6 +78,8 @@ class NativeObject {
   // Gives the value of a property the object serves; false when it has none.
   virtual bool GetProperty(Runtime& rt, std::u16string_view name, Value& out);
   // Stores a property the object serves; false lets the runtime keep a plain field.
+  // `view.windowMinSize = (w, h)` gives a list (value.IsList(), its values by
+  // rt.ListItems(value)); a plain field keeps only its last value.
   virtual bool SetProperty(Runtime& rt, std::u16string_view name, const Value& value);
 };
 
@@ -125,7 +131,8 @@ class Runtime {
   Value Lookup(std::string_view dottedName) const;
   Value Lookup(const Value& ns, std::string_view dottedName) const;
 
-  // Calls a function by its dotted name with string arguments.
+  // Calls a function by its dotted name with string arguments. A function that
+  // returns several values (`return (a, b)`) gives a list.
   Result Call(std::string_view dottedName, const std::vector<std::u16string>& args);
   Result Call(const Value& ns, std::string_view dottedName, const std::vector<std::u16string>& args);
   // Calls a function value (an event handler, a timer callback) with self as this.
@@ -136,6 +143,12 @@ class Runtime {
   // Making and reading values.
   Value NewObject();
   Value NewArray(std::vector<Value> items = {});
+  // Several values at once: what a native function returns for
+  // `var (x, y) = f()`. A list is never stored: where one value is expected
+  // (a variable, a field, an array element) it stands for its last value.
+  Value NewList(std::vector<Value> items);
+  // The values of a list; any other value as a list of one.
+  std::vector<Value> ListItems(const Value& v) const;
   Value NewFunction(std::u16string_view name, NativeFunction fn);
   // A host class (such as Element) that script classes can extend and that
   // instanceof recognises on native objects made with it. With a constructor,

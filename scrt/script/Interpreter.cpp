@@ -112,6 +112,11 @@ Value Interpreter::NewArray(std::vector<Value> items) {
   return Value::FromHeap(Type::Array, a);
 }
 
+Value Interpreter::NewList(std::vector<Value> items) {
+  for (auto& v : items) v = Single(std::move(v));  // lists do not nest
+  return Value::FromHeap(Type::List, new ListObject(std::move(items)));
+}
+
 Value Interpreter::NewNativeFunction(std::u16string name, NativeFunction fn) {
   auto* f = new FunctionObject(heap);
   f->name = std::move(name);
@@ -175,11 +180,12 @@ void Interpreter::RunProgram(const std::shared_ptr<Program>& program, ScopeObjec
   f.scope = scope;
   f.program = &program;
   f.self = Value::FromHeap(Type::Namespace, scope);
+  if (program->top.thisSlot >= 0) env->slots[static_cast<size_t>(program->top.thisSlot)] = f.self;
   FrameScope fs(*this, f);
   ExecBody(program->top.body, true);
 }
 
-Value Interpreter::Call(const Value& fnv, const Value& self, const Value* args, size_t n) {
+Value Interpreter::CallMulti(const Value& fnv, const Value& self, const Value* args, size_t n) {
   if (fnv.IsFunction()) {
     FunctionObject* fn = AsFunction(fnv);
     if (fn->code) return CallScript(fn, self, args, n);
@@ -208,6 +214,7 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
   } depthGuard{callDepth};
   line = code->line;
   if (code->selfSlot >= 0) env->slots[static_cast<size_t>(code->selfSlot)] = Value::FromHeap(Type::Function, fn);
+  if (code->thisSlot >= 0) env->slots[static_cast<size_t>(code->thisSlot)] = self;
   size_t np = code->params.size();
   for (size_t i = 0; i < np; ++i) {
     const auto& p = code->params[i];
@@ -277,7 +284,7 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
     }
     if (c->nativeCtor) {
       Step();
-      Value made = Native([&] { return c->nativeCtor(rt, instance, Args(args, n)); });
+      Value made = Single(Native([&] { return c->nativeCtor(rt, instance, Args(args, n)); }));
       if (made.IsNative() && c != cls) {
         // A script class derived from a host class: the host's new object is the instance.
         AsNative(made)->cls = cls;
@@ -417,7 +424,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
       NativeObj* n = AsNative(obj);
       if (n->cls && ClassGet(n->cls.get(), name, obj, out)) return out;
       if (n->nativeClass && ClassGet(n->nativeClass.get(), name, obj, out)) return out;
-      if (n->host && Native([&] { return n->host->GetProperty(rt, name, out); })) return out;
+      if (n->host && Native([&] { return n->host->GetProperty(rt, name, out); })) return Single(std::move(out));
       if (auto* e = n->fields.Find(name)) return e->value;
       return Value();
     }
@@ -470,6 +477,8 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
 }
 
 void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Value& v) {
+  // Only a native object's own setter takes a list; everything else stores one value.
+  if (v.IsList() && !(obj.IsNative() && AsNative(obj)->host)) return SetMember(obj, name, Single(v));
   switch (obj.type()) {
     case Type::Object: {
       ObjectObject* o = AsObject(obj);
@@ -479,10 +488,10 @@ void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Va
     }
     case Type::Native: {
       NativeObj* n = AsNative(obj);
-      if (n->cls && ClassSet(n->cls.get(), name, obj, v)) return;
-      if (n->nativeClass && ClassSet(n->nativeClass.get(), name, obj, v)) return;
+      if (n->cls && ClassSet(n->cls.get(), name, obj, Single(v))) return;
+      if (n->nativeClass && ClassSet(n->nativeClass.get(), name, obj, Single(v))) return;
       if (n->host && Native([&] { return n->host->SetProperty(rt, name, v); })) return;
-      n->fields.Set(name, v);
+      n->fields.Set(name, Single(v));
       return;
     }
     case Type::Namespace:
@@ -566,7 +575,7 @@ void Interpreter::SetIndex(const Value& obj, const Value& key, const Value& v) {
       if (i > 100000000) Throw("Array index out of range");
       items.resize(static_cast<size_t>(i) + 1);
     }
-    items[static_cast<size_t>(i)] = v;
+    items[static_cast<size_t>(i)] = Single(v);
     return;
   }
   SetMember(obj, KeyOf(key), v);
@@ -619,9 +628,12 @@ bool Interpreter::Truthy(const Value& v) const {
 std::u16string Interpreter::FormatFloat(double f) {
   if (std::isnan(f)) return u"nan";
   if (std::isinf(f)) return f > 0 ? u"inf" : u"-inf";
+  // The shortest text that reads back as the same float (1.0 / 3 shows 16 digits, not 17).
   char buf[40];
-  std::snprintf(buf, sizeof buf, "%.15g", f);
-  if (std::strtod(buf, nullptr) != f) std::snprintf(buf, sizeof buf, "%.17g", f);
+  for (int digits = 15; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, f);
+    if (std::strtod(buf, nullptr) == f) break;
+  }
   std::string s(buf);
   if (s.find_first_of(".e") == std::string::npos) s += ".0";
   return U16(s);
@@ -731,6 +743,11 @@ std::u16string Interpreter::ToString(const Value& v) {
         }
         return u"[object " + o->cls->name + u"]";
       }
+      if (auto* e = o->props.Find(u"toString"); e && e->value.IsFunction() && AsFunction(e->value)->code) {
+        Value fn = e->value;  // held: the call may change the object
+        Value s = Call(fn, v, nullptr, 0);
+        return s.IsString() ? s.AsString() : ToString(s);
+      }
       return u"[object Object]";
     }
     case Type::Function: return u"[function " + AsFunction(v)->name + u"]";
@@ -738,9 +755,26 @@ std::u16string Interpreter::ToString(const Value& v) {
     case Type::Class: return u"[class " + AsScope(v)->name + u"]";
     case Type::RegExp: return u"/" + AsRegExp(v)->source + u"/" + AsRegExp(v)->flags;
     case Type::Native: {
+      // The object's own classes may say how it reads as text (a Date does).
       NativeObj* n = AsNative(v);
+      for (ScopeObject* cls : {n->cls.get(), n->nativeClass.get()}) {
+        Value fn;
+        if (cls && ClassGet(cls, u"toString", v, fn) && fn.IsFunction()) {
+          Value s = Call(fn, v, nullptr, 0);
+          return s.IsString() ? s.AsString() : ToString(s);
+        }
+      }
       ScopeObject* c = n->cls ? n->cls.get() : n->nativeClass.get();
       return u"[object " + (c ? c->name : std::u16string(u"Native")) + u"]";
+    }
+    case Type::List: {
+      std::u16string out;
+      auto items = AsList(v)->items;  // a copy: conversions may run script
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += u",";
+        out += ToString(items[i]);
+      }
+      return out;
     }
   }
   return u"";
@@ -763,6 +797,7 @@ std::string Interpreter::Describe(const Value& v) const {
     case Type::Class: return "a class";
     case Type::RegExp: return "a regular expression";
     case Type::Native: return "a native object";
+    case Type::List: return "a list";
   }
   return "a value";
 }
@@ -772,7 +807,7 @@ Value Interpreter::TypeOf(const Value& v) const {
   static const std::vector<int32_t> ids = [] {
     std::vector<int32_t> r;
     for (const char16_t* n : {u"undefined", u"null", u"boolean", u"integer", u"float", u"length", u"symbol", u"string",
-                              u"array", u"object", u"function", u"namespace", u"class", u"object", u"object"})
+                              u"array", u"object", u"function", u"namespace", u"class", u"object", u"object", u"list"})
       r.push_back(InternSymbol(n));
     return r;
   }();

@@ -86,6 +86,7 @@ class Interpreter {
   // ---- making values
   Value NewObject(ScopeObject* cls = nullptr);
   Value NewArray(std::vector<Value> items = {});
+  Value NewList(std::vector<Value> items);
   Value NewNativeFunction(std::u16string name, NativeFunction fn);
   Ref<ScopeObject> NewScope(std::u16string name, bool isClass, ScopeObject* parent);
   Value NewRegExp(const std::u16string& pattern, const std::u16string& flags);
@@ -93,7 +94,11 @@ class Interpreter {
 
   // ---- running
   void RunProgram(const std::shared_ptr<Program>& program, ScopeObject* scope);
-  Value Call(const Value& fn, const Value& self, const Value* args, size_t n);
+  // Call gives one value; CallMulti passes on a list that the function returns.
+  Value Call(const Value& fn, const Value& self, const Value* args, size_t n) {
+    return Single(CallMulti(fn, self, args, n));
+  }
+  Value CallMulti(const Value& fn, const Value& self, const Value* args, size_t n);
   Value Construct(const Value& cls, const Value* args, size_t n);
   void InitFields(ScopeObject* cls, const Value& instance);
   // Attaches the class's event handlers to an element (through its on method).

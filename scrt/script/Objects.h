@@ -199,6 +199,15 @@ class RegExpObject : public HeapObject {
   std::u16string input;
 };
 
+// Several values at once. Not a container: a list lives only while it passes
+// from an expression to the place that takes it, so it cannot be part of a
+// cycle, and what it holds counts as held from outside while it lives.
+class ListObject : public HeapObject {
+ public:
+  explicit ListObject(std::vector<Value> items) : items(std::move(items)) {}
+  std::vector<Value> items;
+};
+
 class NativeObj : public Container {
  public:
   NativeObj(Heap& h, std::shared_ptr<NativeObject> host) : Container(h), host(std::move(host)) {}
@@ -232,5 +241,14 @@ inline ScopeObject* AsScope(const Value& v) { return static_cast<ScopeObject*>(v
 inline FunctionObject* AsFunction(const Value& v) { return static_cast<FunctionObject*>(v.heap()); }
 inline RegExpObject* AsRegExp(const Value& v) { return static_cast<RegExpObject*>(v.heap()); }
 inline NativeObj* AsNative(const Value& v) { return static_cast<NativeObj*>(v.heap()); }
+inline ListObject* AsList(const Value& v) { return static_cast<ListObject*>(v.heap()); }
+
+// Where a list meets a place for one value, it stands for its last value
+// (as the comma operator does); an empty list is undefined.
+inline Value Single(Value v) {
+  if (!v.IsList()) return v;
+  auto& items = AsList(v)->items;
+  return items.empty() ? Value() : items.back();
+}
 
 }  // namespace scrt::script

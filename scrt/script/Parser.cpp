@@ -416,13 +416,21 @@ class Parser {
     bool readonly = cur_.text == "const";
     Advance();
     do {
-      std::u16string name = ExpectIdent();
-      ExprPtr init;
-      if (AcceptPunct("=")) init = Assignment();
+      VarStmt::Declarator d;
+      std::vector<std::u16string> names;
+      if (AcceptPunct("(")) {  // var (x, y) = f();
+        d.list = true;
+        do names.push_back(ExpectIdent());
+        while (AcceptPunct(","));
+        ExpectPunct(")");
+      } else {
+        names.push_back(ExpectIdent());
+      }
+      if (AcceptPunct("=")) d.init = Assignment();
       else if (readonly) Fail("A constant needs a value");
       // Declared after its initialiser, so `var x = x` reads an outer x.
-      s->targets.push_back(Declare(name, readonly));
-      s->inits.push_back(std::move(init));
+      for (auto& name : names) d.targets.push_back(Declare(name, readonly));
+      s->decls.push_back(std::move(d));
     } while (AcceptPunct(","));
     return s;
   }
@@ -767,6 +775,14 @@ class Parser {
     Op op = Op::Add;
     bool compound = AssignOp(cur_.text, op);
     if (!compound && cur_.text != "=") return left;
+    if (auto* list = dynamic_cast<CommaExpr*>(left.get()); list && list->list && !compound) {
+      auto d = Make<DestructureExpr>(line);
+      for (auto& t : list->items) CheckTarget(*t);
+      Advance();
+      d->targets = std::move(list->items);
+      d->value = Assignment();
+      return d;
+    }
     CheckTarget(*left);
     Advance();
     auto a = Make<AssignExpr>(line);
@@ -942,6 +958,26 @@ class Parser {
     return e;
   }
 
+  // `this super` is the this of the enclosing function, `this super super` of
+  // the one around that: the outer function keeps its this in a slot that the
+  // inner one reads like a captured variable.
+  ExprPtr OuterThis(int line) {
+    int depth = 0;
+    FnCtx* f = fn_;
+    while (AcceptKeyword("super")) {
+      f = f->parent;
+      ++depth;
+      if (!f) Fail("'this super' needs an enclosing function");
+    }
+    if (f->code->thisSlot < 0) f->code->thisSlot = f->code->slotCount++;
+    auto e = Make<LocalExpr>(line);
+    e->depth = depth;
+    e->slot = f->code->thisSlot;
+    e->readonly = true;
+    e->name = u"this";
+    return e;
+  }
+
   ExprPtr PostfixFrom(ExprPtr start) { return CallMember(std::move(start)); }
 
   std::vector<ExprPtr> Arguments() {
@@ -1089,7 +1125,8 @@ class Parser {
         const std::string k = cur_.text;
         if (k == "this") {
           Advance();
-          return Make<ThisExpr>(line);
+          if (!cur_.IsKeyword("super")) return Make<ThisExpr>(line);
+          return OuterThis(line);
         }
         if (k == "super") {
           Advance();
@@ -1148,6 +1185,7 @@ class Parser {
           ExprPtr e = Expression();
           allowIn_ = savedIn;
           ExpectPunct(")");
+          if (auto* c = dynamic_cast<CommaExpr*>(e.get())) c->list = true;
           return e;
         }
         if (t == "[") {

@@ -87,7 +87,7 @@ void Runtime::Define(const Value& ns, std::string_view dottedName, Value value) 
     scope->members.Set(parts[i], Value::FromHeap(Type::Namespace, next.get()));
     scope = next;
   }
-  scope->members.Set(parts.back(), std::move(value));
+  scope->members.Set(parts.back(), Single(std::move(value)));
 }
 
 void Runtime::DefineFunction(std::string_view dottedName, NativeFunction fn) {
@@ -133,26 +133,54 @@ Result Runtime::Call(const Value& ns, std::string_view dottedName, const std::ve
   std::vector<Value> values;
   values.reserve(args.size());
   for (auto& a : args) values.push_back(Value::String(a));
-  return in.Guard([&] { return in.Call(fn, self, values.data(), values.size()); });
+  return in.Guard([&] { return in.CallMulti(fn, self, values.data(), values.size()); });
 }
+
+namespace {
+
+// A list among the host's arguments gives all its values, as in script calls.
+std::vector<Value> Spread(const std::vector<Value>& args) {
+  std::vector<Value> all;
+  for (auto& v : args) {
+    if (v.IsList())
+      all.insert(all.end(), AsList(v)->items.begin(), AsList(v)->items.end());
+    else
+      all.push_back(v);
+  }
+  return all;
+}
+
+}  // namespace
 
 Result Runtime::CallFunction(const Value& fn, const Value& self, const std::vector<Value>& args) {
   Interpreter& in = *impl_;
-  return in.Guard([&] { return in.Call(fn, self, args.data(), args.size()); });
+  std::vector<Value> all = Spread(args);
+  return in.Guard([&] { return in.CallMulti(fn, self, all.data(), all.size()); });
 }
 
 Result Runtime::CallMethod(const Value& obj, std::u16string_view name, const std::vector<Value>& args) {
   Interpreter& in = *impl_;
+  std::vector<Value> all = Spread(args);
   return in.Guard([&] {
     Value fn = in.GetMember(obj, name);
     if (!fn.IsFunction()) in.Throw("'" + Utf16ToUtf8(name) + "' is not a function");
-    return in.Call(fn, obj, args.data(), args.size());
+    return in.CallMulti(fn, obj, all.data(), all.size());
   });
 }
 
 Value Runtime::NewObject() { return impl_->NewObject(); }
 
-Value Runtime::NewArray(std::vector<Value> items) { return impl_->NewArray(std::move(items)); }
+Value Runtime::NewArray(std::vector<Value> items) {
+  for (auto& v : items) v = Single(std::move(v));
+  return impl_->NewArray(std::move(items));
+}
+
+Value Runtime::NewList(std::vector<Value> items) { return impl_->NewList(std::move(items)); }
+
+std::vector<Value> Runtime::ListItems(const Value& v) const {
+  if (v.IsList()) return AsList(v)->items;
+  return {v};
+}
 
 Value Runtime::NewFunction(std::u16string_view name, NativeFunction fn) {
   return impl_->NewNativeFunction(std::u16string(name), std::move(fn));
@@ -213,7 +241,7 @@ Value Runtime::ArrayItem(const Value& array, size_t index) const {
 }
 
 void Runtime::ArrayPush(const Value& array, Value item) {
-  if (array.IsArray()) AsArray(array)->items.push_back(std::move(item));
+  if (array.IsArray()) AsArray(array)->items.push_back(Single(std::move(item)));
 }
 
 std::u16string Runtime::ToString(const Value& v) {

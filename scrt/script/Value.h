@@ -3,7 +3,9 @@
 // live inside it; strings, arrays, objects, functions, namespaces, classes,
 // regular expressions and native objects live on the heap and are shared by
 // reference, their lifetime governed by reference counts plus the runtime's
-// cycle collector.
+// cycle collector. A list is several values at once (`(a, b)`, a function's
+// `return (a, b)`): it only passes between an expression and the place that
+// takes it, and is never stored (Runtime::ListItems reads it).
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ enum class Type : uint8_t {
   Class,
   RegExp,
   Native,
+  List,
 };
 
 // Units of length literals ("1in", "46px").
@@ -177,6 +180,7 @@ class Value {
   bool IsClass() const { return type_ == Type::Class; }
   bool IsRegExp() const { return type_ == Type::RegExp; }
   bool IsNative() const { return type_ == Type::Native; }
+  bool IsList() const { return type_ == Type::List; }
 
   bool AsBoolean() const { return u_.b; }
   int32_t AsInteger() const { return u_.i; }

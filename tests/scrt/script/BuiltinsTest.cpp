@@ -51,6 +51,9 @@ TEST(Builtins, String) {
       {"String.fromCharCode(72, 105)", "string:Hi"},
       {"String.printf(\"%d-%05d-%x-%X-%o\", 7, 42, 255, 255, 8)", "string:7-00042-ff-FF-10"},
       {"String.printf(\"%.2f|%8.3f|%e\", 3.14159, 2.5, 1000.0)", "string:3.14|   2.500|1.000000e+03"},
+      {"String.printf(\"%.1f|%d|%f|%5.1f%%|%08.3f\", 3, 3.9, \"1.5\", 12.345, -3.14159)", "string:3.0|3|1.500000| 12.3%|-003.142"},
+      {"String.printf(\"[%*d|%-*d|%.*f]\", 4, 7, 3, 1, 2, 2.0 / 3)", "string:[   7|1  |0.67]"},
+      {"String.printf(\"%x|%u|%d\", -1, -1, 2147483648.0)", "string:ffffffff|4294967295|2147483647"},
       {"String.printf(\"[%s][%5s][%-5s][%.2s]\", \"ab\", \"ab\", \"ab\", \"abc\")", "string:[ab][   ab][ab   ][ab]"},
       {"String.printf(\"%s %s %d%%\", #sym, [1, 2], 50)", "string:sym 1,2 50%"},
       {"String.printf(\"%c%c\", 79, \"K\")", "string:OK"},
@@ -78,6 +81,8 @@ TEST(Builtins, IntegerAndFloat) {
       {"(255).toString(16)", "string:ff"},
       {"(-5).toString(2)", "string:-101"},
       {"(0.1 + 0.2).toString()", "string:0.30000000000000004"},
+      {"(1.0 / 3).toString()", "string:0.3333333333333333"},
+      {"var o = {v: 2, toString: function() { return \"O\" + this.v; }}; return \"\" + o;", "string:O2"},
       {"(1.5).toString()", "string:1.5"},
       {"Integer(\"42\")", "integer:42"},
       {"Integer(2.7)", "integer:2"},
@@ -227,6 +232,37 @@ TEST(Builtins, Error) {
        "string:mine1true"},
       {"try { [].x.y; } catch (e) { return e.message + \" at \" + e.file + \":\" + e.line; }",
        "string:Cannot read property 'y' of undefined at test.tis:2"},
+  });
+}
+
+TEST(Builtins, Json) {
+  RunTable({
+      {"JSON.stringify({a: [1, 2.5, \"x\\\"y\\n\"], b: true, c: null, d: undefined, f: function() {}})",
+       "string:{\"a\":[1,2.5,\"x\\\"y\\n\"],\"b\":true,\"c\":null}"},
+      {"JSON.stringify([#standard, 46px, 3.0, undefined, 1.0 / 0])", "string:[\"standard\",\"46px\",3.0,null,null]"},
+      {"JSON.stringify({a: [1], b: {}}, null, 2)", "string:{\n  \"a\": [\n    1\n  ],\n  \"b\": {}\n}"},
+      {"JSON.stringify(undefined)", "undefined:undefined"},
+      {"var o = {}; o.self = [o]; return JSON.stringify(o);", "error:JSON.stringify: the value contains itself"},
+      {"var o = JSON.parse(\" {\\\"a\\\": [1, -2.5e1, true, null], \\\"b\\\": \\\"\\\\u0041\\\\n\\\"} \"); return [typeof o.a[0], o.a[1], o.a[2], o.a[3], o.b].join(\"|\");",
+       "string:integer|-25.0|true||A\n"},
+      {"typeof JSON.parse(\"3000000000\")", "symbol:float"},
+      {"var t = JSON.stringify({k: [\"v\", 1, 0.5]}); return JSON.stringify(JSON.parse(t)) == t;", "boolean:true"},
+      {"JSON.parse(\"{\\\"a\\\": 1,}\")", "error:JSON.parse: unexpected '}' at position 8"},
+      {"JSON.parse(\"[1\")", "error:JSON.parse: unexpected end of text"},
+      {"JSON.parse(\"'a'\")", "error:JSON.parse: unexpected ''' at position 0"},
+  });
+  std::string deep(300, '[');
+  EXPECT_EQ(RunSnippet("JSON.parse(\"" + deep + "\")"), "error:JSON.parse: the text is nested too deeply");
+}
+
+TEST(Builtins, Date) {
+  RunTable({
+      {"var t = Date.now(); return typeof t == #float && t > 1.7e12;", "boolean:true"},
+      {"var d = new Date(); return d instanceof Date && d.valueOf() <= Date.now() && typeof d == #object;", "boolean:true"},
+      {"new Date(1234567890123.0).toISOString()", "string:2009-02-13T23:31:30.123Z"},
+      {"new Date(0).getTime()", "float:0.0"},
+      {"\"at \" + new Date(5.0)", "string:at 1970-01-01T00:00:00.005Z"},
+      {"new Date(\"now\")", "error:new Date needs a number of milliseconds, not a string"},
   });
 }
 

@@ -142,6 +142,75 @@ TEST(Host, NativeFunctionsAndValues) {
   EXPECT_EQ(s.value.AsString(), u"caught std failure");
 }
 
+// A view that takes its size limits as pairs and reports boxes as lists.
+class FakeView : public NativeObject {
+ public:
+  bool GetProperty(Runtime& rt, std::u16string_view name, Value& out) override {
+    if (name == u"box") {
+      out = rt.NewFunction(u"box", [](Runtime& r, const Value&, const Args& a) {
+        return r.NewList({Value::Integer(10), Value::Integer(20), Value::Integer(a.size() > 0 ? 400 : 0)});
+      });
+      return true;
+    }
+    if (name == u"args") {
+      out = rt.NewFunction(u"args", [](Runtime&, const Value&, const Args& a) { return Value::Integer(static_cast<int32_t>(a.size())); });
+      return true;
+    }
+    if (name == u"pair") {
+      out = rt.NewList({Value::Integer(1), Value::Integer(2)});
+      return true;
+    }
+    return false;
+  }
+  bool SetProperty(Runtime& rt, std::u16string_view name, const Value& v) override {
+    if (name != u"windowMinSize") return false;
+    received = rt.ListItems(v);
+    return true;
+  }
+  std::vector<Value> received;
+};
+
+TEST(Host, MultipleValuesReachNativeSettersAndComeBackFromNatives) {
+  Runtime rt;
+  auto view = std::make_shared<FakeView>();
+  rt.Define("view", rt.NewNative(view));
+  ASSERT_TRUE(rt.Evaluate("function Size(w, h) { view.windowMinSize = (w, h); return view.windowMinSize; }\n"
+                          "function Box() { var (x, y, w) = view.box(#rect); return x + y + w; }\n"
+                          "function Pair() { return (#a, \"b\"); }\n"
+                          "function Count() { return view.args((1, 2), 3, Pair()); }\n"
+                          "function Field() { view.other = (1, 2); return view.other + view.pair; }\n"
+                          "function Join(a, b, c) { return [a, b, c].join(); }\n",
+                          "v.js")
+                  .ok);
+  Result size = rt.Call("Size", {u"400", u"265"});
+  ASSERT_TRUE(size.ok) << size.error.Text();
+  ASSERT_EQ(view->received.size(), 2u);
+  EXPECT_EQ(view->received[0].AsString(), u"400");
+  EXPECT_EQ(view->received[1].AsString(), u"265");
+  // The assignment's own value is one value; the setter's property is not a field.
+  EXPECT_TRUE(size.value.IsUndefined());
+
+  Result box = rt.Call("Box", {});
+  ASSERT_TRUE(box.ok) << box.error.Text();
+  EXPECT_EQ(box.value.AsInteger(), 430);
+  EXPECT_EQ(rt.Call("Count", {}).value.AsInteger(), 5);
+  // A plain field and a native property read each keep one value.
+  EXPECT_EQ(rt.Call("Field", {}).value.AsInteger(), 4);
+
+  // The host receives a returned list whole and can pass one on as arguments.
+  Result pair = rt.Call("Pair", {});
+  ASSERT_TRUE(pair.value.IsList());
+  std::vector<Value> items = rt.ListItems(pair.value);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0].SymbolName(), u"a");
+  EXPECT_EQ(rt.ToString(pair.value), u"a,b");
+  Result joined = rt.CallFunction(rt.Lookup("Join"), Value(), {pair.value, Value::Integer(3)});
+  EXPECT_EQ(joined.value.AsString(), u"a,b,3");
+  EXPECT_EQ(rt.ListItems(Value::Integer(5)).size(), 1u);
+  Value array = rt.NewArray({pair.value});
+  EXPECT_EQ(rt.ToString(array), u"b");
+}
+
 // A stand-in for a document element: a few native properties.
 class FakeElement : public NativeObject {
  public:
@@ -358,6 +427,29 @@ TEST(Host, CyclesAreReclaimed) {
   EXPECT_GT(s.collections, 1u);  // it also ran by itself
   EXPECT_GT(s.collected, 150000u);  // three cycle members per iteration
   EXPECT_LT(s.trackedObjects, before + 100);
+}
+
+// A list holds its values while the collector runs, and leaves nothing behind.
+TEST(Host, ListsKeepTheirValuesThroughCollections) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("function Pair(i) { var a = {i: i}; a.self = a; return (a, [a]); }\n"
+                          "function Take(x, y) { return x.self === x && y[0] === x; }\n"
+                          "function Churn(n) {\n"
+                          "  var ok = 0;\n"
+                          "  for (var i = 0; i < n; i++) {\n"
+                          "    var (x, y) = Pair(i);\n"
+                          "    if (x.i == i && Take(Pair(i)) && Take((x, y))) ok++;\n"
+                          "  }\n"
+                          "  return ok;\n"
+                          "}\n",
+                          "lists.js")
+                  .ok);
+  size_t before = rt.GetStats().trackedObjects;
+  ASSERT_TRUE(rt.Evaluate("var done = Churn(30000);", "run.js").ok);
+  EXPECT_EQ(rt.Lookup("done").AsInteger(), 30000);
+  rt.CollectGarbage();
+  EXPECT_GT(rt.GetStats().collections, 1u);
+  EXPECT_LT(rt.GetStats().trackedObjects, before + 100);
 }
 
 TEST(Host, ReloadedDocumentsDoNotAccumulate) {

@@ -135,6 +135,8 @@ TEST(Language, Statements) {
       {"var r = \"\"; switch (2) { case 1: r += \"1\"; case 2: r += \"2\"; case 3: r += \"3\"; break; default: r += \"d\"; } return r;", "string:23"},
       {"var r; switch (\"x\") { case \"y\": r = 1; break; default: r = 0; } return r;", "integer:0"},
       {"var r = 0; switch (5) { default: r = 9; case 1: r += 1; } return r;", "integer:10"},
+      // Symbols match symbols only, never their names as strings.
+      {"function k(s) { switch (s) { case #solid-with-shadow: return 1; case #standard: case #flat: return 2; default: return 0; } } return [k(#standard), k(#solid-with-shadow), k(#flat), k(\"standard\")].join();", "string:2,1,2,0"},
       {"try { throw \"oops\"; } catch (e) { return \"caught \" + e; }", "string:caught oops"},
       {"var log = \"\"; try { log += \"t\"; } finally { log += \"f\"; } return log;", "string:tf"},
       {"var g = 0; function f() { try { return 1; } finally { g = 2; } } return f() + g;", "integer:3"},
@@ -167,6 +169,48 @@ TEST(Language, Functions) {
       {"function f() { return this; } return f();", "undefined:undefined"},
       {"var f = function fact(n) { return n ? n * fact(n - 1) : 1; }; return f(5);", "integer:120"},
       {"return (function(a) { return a * 2; })(21);", "integer:42"},
+  });
+}
+
+TEST(Language, MultipleValues) {
+  RunTable({
+      {"function f() { return (1, \"b\", 3.5); } var (x, y, z) = f(); return x + y + z;", "string:1b3.5"},
+      {"var (a, b) = (1, 2); return [a, b].join();", "string:1,2"},
+      {"var (a, b, c) = (1, 2); return c;", "undefined:undefined"},
+      {"var (a, b) = 7; return [a, b].join(\"/\");", "string:7/"},
+      {"var (a) = (1, 2, 3); return a;", "integer:1"},
+      // A list in a place for one value is its last value, like the comma operator.
+      {"function f() { return (1, 2); } var v = f(); return v;", "integer:2"},
+      {"var v = (1, 2); return v;", "integer:2"},
+      {"function f() { return (1, 2); } return f() + 10;", "integer:12"},
+      {"function f() { return (1, 2); } var o = {}; o.x = f(); return o.x;", "integer:2"},
+      {"function f() { return (1, 2); } return [f(), 0].join();", "string:2,0"},
+      {"function f() { return (1, 2); } return [1, 2, 3].map(:x: f()).join();", "string:2,2,2"},
+      {"var a = 1, b = 2; (a, b) = (b, a); return [a, b].join();", "string:2,1"},
+      {"var o = {}; var arr = [0, 0]; (o.x, arr[1]) = (5, 6); return o.x + arr[1];", "integer:11"},
+      {"function g() { return (3, 4); } function f() { return g(); } var (x, y) = f(); return x * y;", "integer:12"},
+      {"function f(c) { return c ? (1, 2) : (3, 4); } var (x, y) = f(false); return x + y;", "integer:7"},
+      {"var (a, b) = (1, 2), c = 3; return a + b + c;", "integer:6"},
+      {"function f(k) { return (this.v, k); } var (x, y) = f.call({v: 1}, 2); var (p, q) = f.apply({v: 3}, [4]); return [x, y, p, q].join();", "string:1,2,3,4"},
+      {"const (A, B) = (1, 2); A = 3; return A;", "error:Cannot assign to constant 'A'"},
+      // A list among the arguments gives each of its values.
+      {"function f(a, b, c) { return [a, b, c].join(); } return f((1, 2), 3);", "string:1,2,3"},
+      {"function g() { return (1, 2); } function f(a, b) { return a - b; } return f(g());", "integer:-1"},
+      {"var x = 0; for (var i = 0, j = 5; i < j; i++, j--) x++; return x;", "integer:3"},
+      {"var (x, y) = (1, 2) + 1; return x;", "integer:3"},
+      {"(1, 2) += 1;", "error:Cannot assign to this expression"},
+      {"(a, 1) = (1, 2);", "error:Cannot assign to this expression"},
+  });
+}
+
+TEST(Language, OuterThis) {
+  RunTable({
+      {"var o = {v: 1, f: function() { var inner = function() { return this super.v; }; return inner(); }}; return o.f();", "integer:1"},
+      {"var o = {v: 2, f: function() { return [1, 2].map(:x: x * this super.v).join(); }}; return o.f();", "string:2,4"},
+      {"var o = {v: 3, f: function() { return function() { return function() { return this super super.v; }; }; }}; return o.f()()();", "integer:3"},
+      {"class C { this var n = 4; function get() { var g = function() { return this super.n; }; return g.call({n: 0}); } } return new C().get();", "integer:4"},
+      {"var o = {f: function() { return function() { return this super; }; }}; var g = o.f(); return g() === o;", "boolean:true"},
+      {"return this super super;", "error:'this super' needs an enclosing function"},
   });
 }
 
