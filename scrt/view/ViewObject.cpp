@@ -26,7 +26,15 @@ int Number(const Value& v) {
 }
 
 // A size given as [width, height].
+// A size given as the pair (width, height), or as an array [width, height].
 bool SizeOf(Runtime& rt, const Value& v, int& width, int& height) {
+  if (v.IsList()) {
+    const std::vector<Value> items = rt.ListItems(v);
+    if (items.size() != 2) return false;
+    width = Number(items[0]);
+    height = Number(items[1]);
+    return true;
+  }
   if (!v.IsArray() || rt.ArrayLength(v) != 2) return false;
   width = Number(rt.ArrayItem(v, 0));
   height = Number(rt.ArrayItem(v, 1));
@@ -76,12 +84,14 @@ public:
       host.SetWindowIcon(d ? d->Resolve(url) : url);
     } else if (name == u"windowMinSize" || name == u"windowMaxSize") {
       int w = 0, h = 0;
-      if (!SizeOf(rt, value, w, h)) return true;  // only a [width, height] pair sets a size
+      if (!SizeOf(rt, value, w, h)) return true;  // only a width and a height set a size
+      // Read back as an array: no script value holds a list.
+      const Value size = rt.NewArray({Value::Integer(w), Value::Integer(h)});
       if (name == u"windowMinSize") {
-        minSize = value;
+        minSize = size;
         host.SetWindowMinSize(w, h);
       } else {
-        maxSize = value;
+        maxSize = size;
         host.SetWindowMaxSize(w, h);
       }
     } else return false;

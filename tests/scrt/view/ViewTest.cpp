@@ -46,6 +46,7 @@ public:
   }
   void SetWindowIcon(const std::string& url) override { calls.push_back("icon " + url); }
   void SetWindowMinSize(int w, int h) override { calls.push_back("min " + std::to_string(w) + "x" + std::to_string(h)); }
+  void SetWindowMaxSize(int w, int h) override { calls.push_back("max " + std::to_string(w) + "x" + std::to_string(h)); }
   bool Launch(const std::string& url) override {
     calls.push_back("launch " + url);
     return true;
@@ -118,6 +119,7 @@ protected:
               view.windowCaption = "Setup";
               view.windowIcon = "images/setup.ico";
               view.windowMinSize = [400, 265];
+              view.windowMaxSize = (800, 530);
               return [Sciter.launch("https://example.com/"), Sciter.launch("file:///c:/windows/notepad.exe"),
                       Sciter.launch("HTTP://example.com/")];
             }
@@ -238,9 +240,9 @@ TEST_F(ViewTest, ElementsAsScriptsSeeThem) {
 
 TEST_F(ViewTest, WindowPropertiesReachTheHostAndOnlyHttpsLaunches) {
   EXPECT_EQ(Call("Syscall.Window"), "true,false,false");
-  std::vector<std::string> tail(host.calls.end() - 5, host.calls.end());
+  std::vector<std::string> tail(host.calls.end() - 6, host.calls.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"frame solid-with-shadow", "caption Setup",
-                                            "icon this://app/images/setup.ico", "min 400x265",
+                                            "icon this://app/images/setup.ico", "min 400x265", "max 800x530",
                                             "launch https://example.com/"}));
   view->SetDpi(144);
   EXPECT_EQ(Log(), "attached counter; dpi 144.0");
