@@ -92,6 +92,7 @@ public:
   Binding& binding;
   std::weak_ptr<dom::Element> element;
   std::shared_ptr<dom::Element> kept;  // while the script holds it outside every tree
+  std::vector<std::pair<script::Value, int>> handlers;  // script handler and its id, for off()
 };
 
 }  // namespace scrt::view

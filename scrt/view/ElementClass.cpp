@@ -260,10 +260,25 @@ Value MakeElementClass(Binding& b) {
     Value fn = withSelector ? a[2] : a[1];
     if (!fn.IsFunction()) throw ScriptError("on() needs a function");
     std::string type = Utf8(r, a[0]);
-    e.On(type, withSelector ? Utf8(r, a[1]) : std::string(), [&b, fn](dom::Element& at, dom::Event& event) {
+    int id = e.On(type, withSelector ? Utf8(r, a[1]) : std::string(), [&b, fn](dom::Element& at, dom::Event& event) {
       Value answer = b.Invoke(fn, b.Wrap(at), {b.EventObject(event)});
       return answer.IsBoolean() && answer.AsBoolean();
     });
+    if (auto object = std::static_pointer_cast<ElementObject>(r.NativeOf(self))) object->handlers.emplace_back(fn, id);
+    return self;
+  });
+  // off(handler) removes every registration of that function.
+  method(u"off", [](Runtime& r, const Value& self, dom::Element& e, const Args& a) {
+    auto object = std::static_pointer_cast<ElementObject>(r.NativeOf(self));
+    auto& list = object->handlers;
+    for (auto it = list.begin(); it != list.end();) {
+      if (it->first.StrictEquals(a[0])) {
+        e.Off(it->second);
+        it = list.erase(it);
+      } else {
+        ++it;
+      }
+    }
     return self;
   });
   method(u"append", [&b](Runtime& r, const Value& self, dom::Element& e, const Args& a) {

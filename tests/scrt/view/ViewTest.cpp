@@ -81,6 +81,28 @@ protected:
             function Frames() {
               return $(#front).ns.Name() + "," + $(#back).ns.Name() + "," + $(#front).document.$(#title).text;
             }
+            function Elements() {
+              var out = [];
+              var ok = $(#ok);
+              ok.note = "kept";
+              var box = $(#box);
+              box.state.checked = true;
+              out.push(box.value);
+              ok.attributes["title"] = "Go";
+              ok.attributes.addClass("big");
+              out.push(ok.attributes["title"] + " " + ok.attributes.hasClass("big") + " " + ok.attributes["class"]);
+              ok.style["margin-top"] = "3px";
+              out.push(ok.style["margin-top"]);
+              ok.append(Element.create("span", "new"));
+              out.push(ok.html);
+              ok.detach();
+              self.$(body).append(ok);
+              out.push($(#ok).note + " " + ($(#ok) === ok));
+              var back = $(#back);
+              back.detach();
+              out.push($$(frame).length + " " + (back.ns === undefined));
+              return out.join(",");
+            }
             function Window() {
               view.windowFrame = #solid-with-shadow;
               view.windowCaption = "Setup";
@@ -193,6 +215,11 @@ TEST_F(ViewTest, ClosingHandlerRefusesThenAllows) {
   view->Runtime().Define(view->MainNamespace(), "allowClose", Value::Boolean(true));
   EXPECT_TRUE(view->CanClose("by-code"));
   EXPECT_EQ(Log(), "attached counter; closing by-chrome; closing by-code");
+}
+
+TEST_F(ViewTest, ElementsAsScriptsSeeThem) {
+  EXPECT_EQ(Call("Syscall.Elements"), "true,Go true big,3px,OK<span>new</span>,kept true,1 true");
+  EXPECT_EQ(host.errors, std::vector<std::string>{});
 }
 
 TEST_F(ViewTest, WindowPropertiesReachTheHostAndOnlyHttpsLaunches) {

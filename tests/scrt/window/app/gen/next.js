@@ -1,0 +1,3 @@
+class NextButton : Element {
+  function attached() { this.attributes.addClass("bound"); }
+}
