@@ -1,0 +1,86 @@
+#include "PageFixture.h"
+
+namespace lumora::ui::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+class ControlsTest : public PageTest {};
+
+// Each sheet's constants follow the media variable "brand".
+TEST_F(ControlsTest, BrandConstantsFollowTheBrand) {
+  struct Case {
+    const char* brand;
+    const char* buttonRadius;
+    const char* buttonText;
+    const char* prominentBackground;
+    const char* logoWidth;
+    const char* linkColor;
+    const char* legalColor;
+    const char* focusOutline;
+  };
+  for (const Case& c : {Case{"tirvo", "3px", "#FFF", "#09884C", "70px", "#FFF", "#D3D3D3", "GreenYellow"},
+                        Case{"orlex", "3px", "#FFF", "#09884C", "54px", "#FFF", "#D3D3D3", "GreenYellow"},
+                        Case{"velobrix", "0", "#000", "#326BE4", "83px", "#00F", "#000", "DodgerBlue"}}) {
+    SCOPED_TRACE(c.brand);
+    Start(c.brand);
+    Command("ChangeLanguage", {"en_US"});
+    Show("install/welcome.htm");
+    EXPECT_EQ(Get("#page-title").Text(), std::string(c.brand == std::string("tirvo") ? "Tirvo" :
+                                                      c.brand == std::string("orlex") ? "Orlex" : "Velobrix") +
+                                             " Glide");
+    EXPECT_EQ(Get("#options").StyleValue("font-family"), "'Segoe UI'");
+    EXPECT_EQ(Get("#options-link").StyleValue("color"), c.linkColor);
+    EXPECT_EQ(Get("#install-button").StyleValue("background-color"), c.prominentBackground);
+    EXPECT_EQ(Get("#install-button").StyleValue("-ripple-from-color"), c.prominentBackground);
+    EXPECT_EQ(Get("#install-button").StyleValue("border-radius"), c.buttonRadius);
+    EXPECT_EQ(Get("#legal-notice").StyleValue("color"), c.legalColor);
+    EXPECT_EQ(Get("lu-company-logo").StyleValue("width"), c.logoWidth);
+    EXPECT_EQ(Get("#page-title").StyleValue("color"), c.buttonText);
+    EXPECT_THAT(Get("#install-button").StyleValue("aspect"), HasSubstr("RippleEffect"));
+    Command("ChangeValue", {"installButton.prominent", "no"});
+    EXPECT_EQ(Get("#install-button").StyleValue("color"), c.buttonText);
+    EXPECT_THAT(Get("a").StyleValue("outline"), ::testing::IsEmpty());
+    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+  }
+}
+
+// The resolution picks the picture: up to 96 dpi the base file, then one
+// variant for each band.
+TEST_F(ControlsTest, PicturesFollowTheDisplayResolution) {
+  struct Case {
+    double dpi;
+    const char* card;
+    const char* logo;
+  };
+  for (const Case& c : {Case{96, "images/be_secure.bmp", "images/product_logo.bmp"},
+                        Case{120, "hidpi/be_secure.125.bmp", "hidpi/product_logo.125.bmp"},
+                        Case{144, "hidpi/be_secure.150.bmp", "hidpi/product_logo.150.bmp"},
+                        Case{145, "hidpi/be_secure.175.bmp", "hidpi/product_logo.175.bmp"},
+                        Case{192, "hidpi/be_secure.200.bmp", "hidpi/product_logo.200.bmp"},
+                        Case{240, "hidpi/be_secure.300.bmp", "hidpi/product_logo.369.bmp"}}) {
+    SCOPED_TRACE(c.dpi);
+    Start("tirvo", c.dpi);
+    Show("install/progress.htm");
+    EXPECT_THAT(Get("#be-secure").StyleValue("background-image"), HasSubstr(c.card));
+    Show("uninstall/finish.htm");
+    EXPECT_THAT(Get("#product-logo").StyleValue("background-image"), HasSubstr(c.logo));
+  }
+}
+
+TEST_F(ControlsTest, ProductLogoSpinsOnceAndEndsUpright) {
+  Start();
+  Show("uninstall/finish.htm");
+  scrt::dom::Element& logo = Get("#product-logo");
+  view->Click("#product-logo");
+  Advance(1000);
+  std::string halfway = logo.StyleValue("transform");
+  EXPECT_NE(halfway, "rotate(0deg)");
+  view->Click("#product-logo");  // no restart: the spin goes on from where it is
+  Advance(1200);
+  EXPECT_EQ(logo.StyleValue("transform"), "rotate(0deg)");
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace lumora::ui::test
