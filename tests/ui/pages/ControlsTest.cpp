@@ -82,5 +82,48 @@ TEST_F(ControlsTest, ProductLogoSpinsOnceAndEndsUpright) {
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 
+// A page of the tests' own with a dropdown that has its options in the markup.
+TEST_F(ControlsTest, OpenDropdownListMovesItsHighlightAndKeepsTheEnds) {
+  Start();
+  Show("test/controls.htm");
+  scrt::dom::Element& choice = Get("#choice");
+  choice.SetValue(0);
+  view->GetInput().SetFocus(&choice);
+  view->PressKey(scrt::dom::keys::Enter);  // opens the list
+  ASSERT_TRUE(choice.HasState(scrt::dom::State::Expanded));
+  auto highlighted = [&] {
+    std::string texts;
+    for (scrt::dom::Element* o : choice.SelectAll("option.highlighted")) texts += o->Text();
+    return texts;
+  };
+  EXPECT_EQ(highlighted(), "first");
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Up));  // at the top: nothing moves, the key is still taken
+  EXPECT_EQ(std::get<int>(choice.GetValue()), 0);
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Down));
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Down));
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Down));
+  EXPECT_EQ(std::get<int>(choice.GetValue()), 2);
+  EXPECT_EQ(highlighted(), "third");
+  view->GetInput().MouseMove(choice.SelectFirst("option"));
+  EXPECT_EQ(highlighted(), "first");
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Enter));
+  EXPECT_EQ(std::get<int>(choice.GetValue()), 0);
+  EXPECT_FALSE(choice.HasState(scrt::dom::State::Expanded));
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
+TEST_F(ControlsTest, ProgressRunsToItsOwnMaximumAndCardsGetCaptions) {
+  Start();
+  Show("test/controls.htm");
+  scrt::dom::Element& bar = Get("#bar");
+  EXPECT_EQ(bar.GetAttribute("max"), "32768");
+  bar.SetValue(20000);
+  EXPECT_EQ(std::get<int>(bar.GetValue()), 20000);
+  EXPECT_EQ(Get("#bar-caption").StyleValue("margin-top"), "6px");
+  // A card without an id still gets its caption, without an id.
+  EXPECT_EQ(Get("lu-feature-card > caption").Id(), "");
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace lumora::ui::test

@@ -4,7 +4,7 @@ include "gen/kernel.js";
 function onInit(ldr) {
   ldr.registerPageFrame($(#page-frame));
   for (var page in ["splash.htm", "install/welcome.htm", "install/options.htm", "install/progress.htm",
-                    "uninstall/welcome.htm", "uninstall/progress.htm", "uninstall/finish.htm"])
+                    "uninstall/welcome.htm", "uninstall/progress.htm", "uninstall/finish.htm", "test/controls.htm"])
     ldr.registerPage(page);
   var brand = ldr.getBrand();
   if (brand == "tirvo") ldr.registerTranslation("IDS_PRODUCT_NAME", "IDS_TIRVO_GLIDE");
