@@ -56,6 +56,10 @@ protected:
 
   void SetUp() override {
     current = this;
+    // The quit message of an earlier test's window is not this test's.
+    MSG stale;
+    while (PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE)) {
+    }
     archiveBytes = ReadFile(BesideTheTest(L"app.sar"));
     archive = api->SciterOpenArchive(reinterpret_cast<SC_LPCBYTE>(archiveBytes.data()),
                                      static_cast<UINT>(archiveBytes.size()));
@@ -126,6 +130,14 @@ protected:
       }
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
+    }
+  }
+
+  // Runs messages, timers included, until the page has answered or a second has passed.
+  void PumpUntilAnswered() {
+    for (int i = 0; i < 100 && answers.empty() && !quit; ++i) {
+      Pump();
+      Sleep(10);
     }
   }
 
@@ -241,7 +253,7 @@ TEST_F(HostWindow, ServesThePageAnswersGetHostAndGetsTheStringListBack) {
   EXPECT_EQ(TakeAnswers(), "Event:Init|Second|tirvo|true");
 
   BOOL ok = FALSE;
-  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(26): broken");
+  EXPECT_EQ(Call("Syscall.Fail", {}, &ok), "error: this://app/gen/kernel.js(39): broken");
   EXPECT_TRUE(ok);
   Call("Syscall.Missing", {}, &ok);
   EXPECT_FALSE(ok);
@@ -263,12 +275,69 @@ TEST_F(HostWindow, UserInputAndTheClockReachThePage) {
   EXPECT_TRUE(input(window, "click", L"#next", 0));
   EXPECT_EQ(TakeAnswers(), "Event:Next|Agree:Yes|Page:welcome");
   EXPECT_FALSE(input(window, "click", L"#missing", 0));
+  EXPECT_TRUE(input(window, "choose", L"#language", 1));
+  EXPECT_EQ(TakeAnswers(), "Event:Language 1|Agree:Yes|Page:welcome");
+  // From the dropdown, Tab goes round to the button and on to the check box; Space unchecks it.
+  EXPECT_TRUE(input(window, "key", nullptr, VK_TAB));
+  EXPECT_TRUE(input(window, "key", nullptr, VK_TAB));
+  EXPECT_TRUE(input(window, "key", nullptr, VK_SPACE));
+  EXPECT_TRUE(input(window, "click", L"#next", 0));
+  EXPECT_EQ(TakeAnswers(), "Event:Next|Agree:No|Page:welcome");
 
   Call("Syscall.Animate");
   EXPECT_TRUE(input(window, "advance", nullptr, 50));
   EXPECT_EQ(TakeAnswers(), "");
   EXPECT_TRUE(input(window, "advance", nullptr, 100));
-  EXPECT_EQ(TakeAnswers(), "Event:Animated|Agree:Yes|Page:welcome");
+  EXPECT_EQ(TakeAnswers(), "Event:Animated|Agree:No|Page:welcome");
+
+  // A new display scale reaches the page's "1in".
+  RECT suggested{0, 0, 100, 100};
+  SendMessageW(window, 0x02E0 /* WM_DPICHANGED */, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(TakeAnswers(), "Event:Dpi 144|Agree:No|Page:welcome");
+}
+
+TEST_F(HostWindow, ScriptValuesReachTheHostAsMapsAndArrays) {
+  Start();
+  SCITER_VALUE n, result, key, item;
+  for (SCITER_VALUE* v : {&n, &result, &key, &item}) api->ValueInit(v);
+  api->ValueIntDataSet(&n, 41, T_INT, 0);
+  ASSERT_TRUE(api->SciterCall(window, "Syscall.Info", 1, &n, &result));
+  UINT type = 0, units = 0;
+  api->ValueType(&result, &type, &units);
+  EXPECT_EQ(type, static_cast<UINT>(T_MAP));
+  INT count = 0;
+  api->ValueElementsCount(&result, &count);
+  ASSERT_EQ(count, 3);
+  api->ValueNthElementKey(&result, 0, &key);
+  api->ValueNthElementValue(&result, 0, &item);
+  EXPECT_EQ(TextOf(api, key), L"page");
+  EXPECT_EQ(TextOf(api, item), L"welcome");
+  api->ValueNthElementValue(&result, 1, &item);
+  EXPECT_EQ(TextOf(api, item), L"42,two,true");
+  api->ValueNthElementValue(&result, 2, &item);
+  api->ValueType(&item, &type, &units);
+  api->ValueElementsCount(&item, &count);
+  EXPECT_EQ(type, static_cast<UINT>(T_ARRAY));
+  EXPECT_EQ(count, 0);
+  for (SCITER_VALUE* v : {&n, &result, &key, &item}) api->ValueClear(v);
+}
+
+TEST_F(HostWindow, PagesDressTheWindow) {
+  Start();
+  EXPECT_EQ(Call("Syscall.Dress"), "320,240,40");
+  wchar_t caption[32] = {};
+  GetWindowTextW(window, caption, 32);
+  EXPECT_STREQ(caption, L"Setup");
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_SMALL, 0), 0);
+  EXPECT_NE(SendMessageW(window, WM_GETICON, ICON_BIG, 0), 0);
+  EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION, 0);
+  // The smallest size the user may give it is the page's client area.
+  MINMAXINFO info{};
+  SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  RECT outer{0, 0, 300, 200};
+  AdjustWindowRectEx(&outer, static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), FALSE, 0);
+  EXPECT_EQ(info.ptMinTrackSize.x, outer.right - outer.left);
+  EXPECT_EQ(info.ptMinTrackSize.y, outer.bottom - outer.top);
 }
 
 TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {
@@ -277,15 +346,30 @@ TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(TakeAnswers(), "Event:Closing by-chrome|Agree:No|Page:welcome");
 
+  // A script's own close asks the page too, once the script has returned.
+  Call("Syscall.CloseByCode");
+  EXPECT_EQ(TakeAnswers(), "");
+  PumpUntilAnswered();
+  EXPECT_EQ(TakeAnswers(), "Event:Closing by-code|Agree:No|Page:welcome");
+  EXPECT_TRUE(IsWindow(window));
+
   Call("Syscall.AllowClose");
   EXPECT_TRUE(input(window, "close", L"by-chrome", 0));
   EXPECT_FALSE(IsWindow(window));
   Pump();
   EXPECT_TRUE(quit);
-  EXPECT_EQ(TakeAnswers(), "Event:Closing by-chrome|Agree:No|Page:welcome");
+  EXPECT_EQ(TakeAnswers(), "Event:Closing by-chrome|Agree:No|Page:welcome / Detached next");
   EXPECT_TRUE(codes.count(SC_ENGINE_DESTROYED));
   // The engine of a destroyed window is gone: its members refuse.
   EXPECT_EQ(Call("Syscall.GetList"), "undefined");
+}
+
+TEST(ShippedEngine, HasNoTestInput) {
+  HMODULE shipped = LoadLibraryW(BesideTheTest(L"scrt.dll").c_str());
+  ASSERT_NE(shipped, nullptr);
+  EXPECT_NE(GetProcAddress(shipped, "SciterAPI"), nullptr);
+  EXPECT_EQ(GetProcAddress(shipped, "ScrtTestInput"), nullptr);
+  FreeLibrary(shipped);
 }
 
 }  // namespace
