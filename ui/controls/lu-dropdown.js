@@ -10,12 +10,22 @@ class DropdownControl : Element {
     get return this.$(popup);
   }
 
-  // Left and Right move like Up and Down; the behaviour acts on the key.
+  // Left and Right move like Up and Down; the behaviour acts on the key. The
+  // list stays in the document while closed, so it is readied as the
+  // behaviour opens it and let go as it closes.
   function onKey(evt) {
-    if (evt.type == "keydown") {
-      if (evt.keyCode == 37) evt.keyCode = 38;
-      else if (evt.keyCode == 39) evt.keyCode = 40;
-    }
+    if (evt.type != "keydown") return false;
+    if (evt.keyCode == 37) evt.keyCode = 38;
+    else if (evt.keyCode == 39) evt.keyCode = 40;
+    else if ((evt.keyCode == 13 || evt.keyCode == 32) && !this.state.expanded) this.options.Open();
+    else if (evt.keyCode == 27 && this.state.expanded) this.options.Close();
+    return false;
+  }
+
+  function onMouse(evt) {
+    if (evt.type != "mousedown") return false;
+    if (this.state.expanded) this.options.Close();
+    else this.options.Open();
     return false;
   }
 }
@@ -23,7 +33,10 @@ class DropdownControl : Element {
 class DropdownList : Element {
   this var lastHovered = undefined;
 
-  function attached() {
+  function attached() { this.Open(); }
+  function detached() { this.Close(); }
+
+  function Open() {
     this.update();
     this.Link();
     var current = this.CurrentOption();
@@ -33,8 +46,8 @@ class DropdownList : Element {
     }
   }
 
-  function detached() {
-    if (this.lastHovered) this.lastHovered.Highlight(false);
+  function Close() {
+    if (this.lastHovered) Highlight(this.lastHovered, false);
     this.lastHovered = undefined;
   }
 
@@ -58,9 +71,9 @@ class DropdownList : Element {
   property LastHovered(v) {
     get return this.lastHovered;
     set {
-      if (this.lastHovered) this.lastHovered.Highlight(false);
+      if (this.lastHovered) Highlight(this.lastHovered, false);
       this.lastHovered = v;
-      if (v) v.Highlight(true);
+      if (v) Highlight(v, true);
     }
   }
 
@@ -73,6 +86,7 @@ class DropdownList : Element {
     if (evt.keyCode == 13) {
       if (this.lastHovered) this.MakeCurrent(this.lastHovered);
       this.parent.state.expanded = false;
+      this.Close();
       return true;
     }
     if (evt.keyCode != 38 && evt.keyCode != 40) return false;
@@ -113,8 +127,8 @@ class DropdownOption : Element {
   property current(v) {
     get return this.state.current;
   }
-
-  function Highlight(on) {
-    this.attributes.toggleClass("highlighted", on);
-  }
 }
+
+// The list highlights its options itself: the one it let go of last may have
+// left the list already when the options were replaced.
+function Highlight(option, on) { option.attributes.toggleClass("highlighted", on); }

@@ -74,7 +74,6 @@ TEST_F(InstallPagesTest, WelcomeWithoutLanguageHasNoLinksUntilOneIsSet) {
 }
 
 TEST_F(InstallPagesTest, OptionsReportEveryStateItemAndKeepThemAcrossReloads) {
-  if (!RuntimeMakesElementsWithNew()) GTEST_SKIP() << "the kernel makes dropdown options with new Element";
   Command("AppendValue", {"importDropdown.options", "chrome", "IDS_QUAYHOLD_AND_CHROME"});
   Command("AppendValue", {"importDropdown.options", "edge", "IDS_QUAYHOLD_AND_EDGE"});
   Show("install/options.htm");
@@ -107,7 +106,6 @@ TEST_F(InstallPagesTest, OptionsReportEveryStateItemAndKeepThemAcrossReloads) {
 }
 
 TEST_F(InstallPagesTest, OptionsTakeTheInstallersDefaultsAndOverrides) {
-  if (!RuntimeMakesElementsWithNew()) GTEST_SKIP() << "the kernel makes dropdown options with new Element";
   Command("ChangeDefaultValue", {"languageDropdown.current", "de"});
   Command("ChangeOverrideValue", {"desktopToWebCheckbox.checked", "no"});
   Show("install/options.htm");

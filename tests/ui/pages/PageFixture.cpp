@@ -155,13 +155,6 @@ scrt::dom::Element& PageTest::Get(const std::string& selector) {
 
 bool PageTest::Exists(const std::string& selector) const { return view->Find(selector) != nullptr; }
 
-bool PageTest::RuntimeMakesElementsWithNew() {
-  return view->Runtime()
-      .Evaluate("var probe = new Element(\"option\"); probe.attributes[\"value\"] = \"0\";", "probe.js",
-                view->MainNamespace())
-      .ok;
-}
-
 void PageTest::AnswerMessageBoxesWith(const std::string& label) { host->messageBoxResult = label; }
 std::vector<Answer> PageTest::TakeAnswers() { return std::exchange(host->answers, {}); }
 std::vector<std::string> PageTest::TakeWindowCalls() { return std::exchange(host->windowCalls, {}); }

@@ -48,9 +48,6 @@ class PageTest : public ::testing::Test {
 
   // The label of the button the user presses in every message box.
   void AnswerMessageBoxesWith(const std::string& label);
-  // Whether the runtime's Element class constructs elements, as the kernel's
-  // dropdown options need.
-  bool RuntimeMakesElementsWithNew();
   std::vector<Answer> TakeAnswers();
   std::vector<std::string> TakeWindowCalls();
   std::vector<std::string> ScriptErrors() const;
