@@ -105,6 +105,26 @@ TEST_F(InstallPagesTest, OptionsReportEveryStateItemAndKeepThemAcrossReloads) {
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 
+TEST_F(InstallPagesTest, OptionsAskBeforeTheCloseIsReportedWithAllStateItems) {
+  Show("install/options.htm");
+  AnswerMessageBoxesWith("No");
+  EXPECT_EQ(EventOf([&] { EXPECT_FALSE(view->CanClose("by-chrome")); }), Answer{"<no answer>"});
+  AnswerMessageBoxesWith("Yes");
+  Answer answer = EventOf([&] { EXPECT_TRUE(view->CanClose("by-chrome")); });
+  ASSERT_EQ(answer.size(), 8u);
+  EXPECT_EQ(answer[0], "Event:WindowCloseButtonClick");
+  EXPECT_EQ(answer[7], "StartMenuShortcut:Yes");
+}
+
+// A page loaded into the back buffer is current at once: an event of the page
+// still on screen reads its state from the waiting one.
+TEST_F(InstallPagesTest, EventOfTheVisiblePageReadsTheWaitingPagesState) {
+  Show("install/welcome.htm");
+  Command("LoadPage", {"Back", "install/progress.htm"});
+  EXPECT_EQ(EventOf([&] { view->Click("#install-button"); }),
+            (Answer{"Event:InstallButtonClick", "DefaultBrowser:Undefined"}));
+}
+
 TEST_F(InstallPagesTest, OptionsTakeTheInstallersDefaultsAndOverrides) {
   Command("ChangeDefaultValue", {"languageDropdown.current", "de"});
   Command("ChangeOverrideValue", {"desktopToWebCheckbox.checked", "no"});
