@@ -11,24 +11,23 @@ class ControlsTest : public PageTest {};
 TEST_F(ControlsTest, BrandConstantsFollowTheBrand) {
   struct Case {
     const char* brand;
+    const char* productName;
     const char* buttonRadius;
-    const char* buttonText;
+    const char* textColor;
     const char* prominentBackground;
     const char* logoWidth;
     const char* linkColor;
     const char* legalColor;
     const char* focusOutline;
   };
-  for (const Case& c : {Case{"tirvo", "3px", "#FFF", "#09884C", "70px", "#FFF", "#D3D3D3", "GreenYellow"},
-                        Case{"orlex", "3px", "#FFF", "#09884C", "54px", "#FFF", "#D3D3D3", "GreenYellow"},
-                        Case{"velobrix", "0", "#000", "#326BE4", "83px", "#00F", "#000", "DodgerBlue"}}) {
+  for (const Case& c : {Case{"tirvo", "Tirvo Glide", "3px", "#FFF", "#09884C", "70px", "#FFF", "#D3D3D3", "GreenYellow"},
+                        Case{"orlex", "Orlex Glide", "3px", "#FFF", "#09884C", "54px", "#FFF", "#D3D3D3", "GreenYellow"},
+                        Case{"velobrix", "Velobrix Glide", "0", "#000", "#326BE4", "83px", "#00F", "#000", "DodgerBlue"}}) {
     SCOPED_TRACE(c.brand);
     Start(c.brand);
     Command("ChangeLanguage", {"en_US"});
     Show("install/welcome.htm");
-    EXPECT_EQ(Get("#page-title").Text(), std::string(c.brand == std::string("tirvo") ? "Tirvo" :
-                                                      c.brand == std::string("orlex") ? "Orlex" : "Velobrix") +
-                                             " Glide");
+    EXPECT_EQ(Get("#page-title").Text(), c.productName);
     EXPECT_EQ(Get("#options").StyleValue("font-family"), "'Segoe UI'");
     EXPECT_EQ(Get("#options-link").StyleValue("color"), c.linkColor);
     EXPECT_EQ(Get("#install-button").StyleValue("background-color"), c.prominentBackground);
@@ -36,11 +35,13 @@ TEST_F(ControlsTest, BrandConstantsFollowTheBrand) {
     EXPECT_EQ(Get("#install-button").StyleValue("border-radius"), c.buttonRadius);
     EXPECT_EQ(Get("#legal-notice").StyleValue("color"), c.legalColor);
     EXPECT_EQ(Get("lu-company-logo").StyleValue("width"), c.logoWidth);
-    EXPECT_EQ(Get("#page-title").StyleValue("color"), c.buttonText);
+    EXPECT_EQ(Get("#page-title").StyleValue("color"), c.textColor);
     EXPECT_THAT(Get("#install-button").StyleValue("aspect"), HasSubstr("RippleEffect"));
     Command("ChangeValue", {"installButton.prominent", "no"});
-    EXPECT_EQ(Get("#install-button").StyleValue("color"), c.buttonText);
-    EXPECT_THAT(Get("a").StyleValue("outline"), ::testing::IsEmpty());
+    EXPECT_EQ(Get("#install-button").StyleValue("color"), c.textColor);
+    EXPECT_THAT(Get("#options-link").StyleValue("outline"), ::testing::IsEmpty());
+    view->GetInput().SetFocus(&Get("#install-button"), true);
+    EXPECT_EQ(Get("#install-button").StyleValue("outline"), std::string("4px solid ") + c.focusOutline);
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
   }
 }
