@@ -20,11 +20,21 @@ TEST_F(InstallPagesTest, WelcomeReportsTheDefaultBrowserChoiceWithEachEvent) {
   EXPECT_EQ(Get("#install-button").Text(), "ACCEPT AND INSTALL");
   EXPECT_EQ(Get("#default-browser-checkbox-caption").Text(), "IDS_SET_DEFAULT_BROWSER");
   EXPECT_EQ(Get("#options-link").Text(), "Options");
+  // The tab order: the notice's two anchors, then the box, the button and the link.
+  EXPECT_EQ(Get("#default-browser-checkbox").GetAttribute("tabindex"), "3");
+  EXPECT_EQ(Get("#install-button").GetAttribute("tabindex"), "4");
+  EXPECT_EQ(Get("#options-link").GetAttribute("tabindex"), "5");
 
   EXPECT_EQ(EventOf([&] { view->Click("#install-button"); }),
             (Answer{"Event:InstallButtonClick", "DefaultBrowser:Yes"}));
   EXPECT_EQ(EventOf([&] { view->SetChecked("#default-browser-checkbox", false); }), Answer{"<no answer>"});
   EXPECT_EQ(EventOf([&] { view->Click("#options-link"); }), (Answer{"Event:OptionsLinkClick", "DefaultBrowser:No"}));
+  // The installer sets the box as the user would.
+  Command("ChangeValue", {"defaultBrowserCheckbox.checked", "yes"});
+  EXPECT_TRUE(Get("#default-browser-checkbox").HasState(scrt::dom::State::Checked));
+  EXPECT_EQ(EventOf([&] { view->Click("#install-button"); }),
+            (Answer{"Event:InstallButtonClick", "DefaultBrowser:Yes"}));
+  Command("ChangeValue", {"defaultBrowserCheckbox.checked", "no"});
   // Closing asks first; the answer "Yes" lets the close through as an event.
   TakeWindowCalls();
   EXPECT_EQ(EventOf([&] { EXPECT_TRUE(view->CanClose("by-chrome")); }),
