@@ -1,99 +1,12 @@
 // Both sides of the channel with a real UI thread and window: the installer
 // side's Engine talks to the Core, which runs a small test page in the engine.
-#include <engine/components>
+#include "UiThread.h"
 
-#include "embedded_data.h"
-
-#include <gtest/gtest.h>
-
-#include <atomic>
-#include <filesystem>
-#include <fstream>
-#include <set>
 #include <thread>
-
-namespace fs = std::filesystem;
-using components::Engine;
-using StringList = std::vector<std::wstring>;
 
 namespace {
 
-const std::set<std::wstring>& PagePaths() {
-  static const std::set<std::wstring> paths{L"main.htm"};
-  return paths;
-}
-
-// The test page's archive, packed by the build next to this program.
-const components::ByteVector& PageArchive() {
-  static const components::ByteVector bytes = [] {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::ifstream in(fs::path(self).parent_path() / L"page.sar", std::ios::binary);
-    return components::ByteVector(std::istreambuf_iterator<char>(in), {});
-  }();
-  return bytes;
-}
-
-Engine::Config TestConfig(std::uint32_t timeoutMs = 20000) {
-  Engine::Config config;
-  config.name = "Engine";
-  config.module = GetModuleHandleW(nullptr);
-  config.bufferSize = 0x10000;
-  config.timeoutMs = timeoutMs;
-  config.taskQueueSize = 16;
-  auto& ui = config.ui;
-  ui.name = "Lumora";
-  ui.windowStyle = 0x00CA0000;
-  ui.archive = {PageArchive().data(), static_cast<std::uint32_t>(PageArchive().size())};
-  ui.isValidResource = [](const std::wstring_view& path) { return PagePaths().count(std::wstring(path)) > 0; };
-  ui.isValidResourceUrl = [](const std::wstring_view& url) {
-    return url.rfind(L"this://app/", 0) == 0 && PagePaths().count(std::wstring(url.substr(11))) > 0;
-  };
-  ui.getResourceUrl = [](const std::wstring_view& path) -> std::wstring_view {
-    static const std::wstring url = L"this://app/main.htm";
-    if (path != L"main.htm") qiv::error::Raise({"test", 1}, qiv::error::NotFound);
-    return url;
-  };
-  ui.startUrl = L"this://app/main.htm";
-  ui.brand = L"tirvo";
-  return config;
-}
-
-std::string ErrorOf(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const qiv::error::Exception& e) {
-    return e.what();
-  }
-  return "no error";
-}
-
-BOOL CALLBACK TakeUiWindow(HWND window, LPARAM result) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (process == GetCurrentProcessId() && std::wstring(name).rfind(L"WCEX.", 0) == 0) {
-    *reinterpret_cast<HWND*>(result) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The UI's main window: the one top-level window of this process whose class is a channel's.
-HWND FindUiWindow() {
-  HWND found = nullptr;
-  EnumWindows(&TakeUiWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
-}
-
-// The engine is loaded once per process, as the plug-in loads it.
-class LoadedEngine : public testing::Environment {
-public:
-  void SetUp() override { components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()}); }
-  void TearDown() override { components::ScrtLdr::Instance().Reset(); }
-};
-const auto* const loadedEngine = testing::AddGlobalTestEnvironment(new LoadedEngine);
+using namespace uitest;
 
 class Channel : public testing::Test {
 protected:
