@@ -65,6 +65,12 @@ function BindDropdownFor(page, element, base, initiallyDisabled, size, tabindex)
   RegisterIntegerPropertyFor(page, element, base + ".current", undefined, AssignElementValue, true,
                              list === undefined ? undefined : list.indices,
                              list === undefined ? undefined : list.keys);
+  // A list appended after the page first registered its dropdown must still map its choice.
+  var current = PropertyOf(page, base + ".current");
+  if (current !== undefined && list !== undefined) {
+    current.logicalToPhysicalMap = list.indices;
+    current.physicalToLogicalMap = list.keys;
+  }
   RegisterBooleanPropertyFor(page, element, base + ".disabled", initiallyDisabled, AssignElementStateDisabled, false);
   RegisterIntegerPropertyFor(page, element, base + ".size", size, AssignElementSizeAttribute, false);
   RegisterIntegerPropertyFor(page, element, base + ".tabindex", tabindex, AssignElementTabIndexAttribute, false);

@@ -115,6 +115,18 @@ TEST_F(InstallPagesTest, OptionsReportEveryStateItemAndKeepThemAcrossReloads) {
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 
+TEST_F(InstallPagesTest, AnImportListAppendedAfterTheFirstLoadStillMapsTheChoice) {
+  Show("install/options.htm");
+  Show("install/welcome.htm");
+  Command("AppendValue", {"importDropdown.options", "chrome", "IDS_QUAYHOLD_AND_CHROME"});
+  Command("AppendValue", {"importDropdown.options", "edge", "IDS_QUAYHOLD_AND_EDGE"});
+  Show("install/options.htm");
+  EXPECT_TRUE(view->Choose("#import-dropdown", 1));
+  const Answer answer = EventOf([&] { view->Click("#install-button"); });
+  ASSERT_GE(answer.size(), 3u);
+  EXPECT_EQ(answer[2], "ImportDataFrom:edge");
+}
+
 TEST_F(InstallPagesTest, OptionsAskBeforeTheCloseIsReportedWithAllStateItems) {
   Show("install/options.htm");
   AnswerMessageBoxesWith("No");
