@@ -26,16 +26,15 @@ TEST_F(Channel, CallsReachThePageAndItsAnswersComeBack) {
   EXPECT_EQ(engine.Call(L"NotAList", {}), StringList{});
   EXPECT_EQ(engine.Call(L"Echo", {std::wstring(20000, L'x'), L"y"}).size(), 3u);
 
-  const HWND first = FindUiWindow();
+  wchar_t before[64] = {}, after[64] = {};
+  GetClassNameW(FindUiWindow(), before, 64);
   engine.Reset();
   EXPECT_FALSE(engine.IsInitialized());
   EXPECT_EQ(FindUiWindow(), nullptr);
   engine.Init(TestConfig());
-  EXPECT_NE(FindUiWindow(), nullptr);
-  wchar_t before[64] = {}, after[64] = {};
-  (void)first;
+  ASSERT_NE(FindUiWindow(), nullptr);
   GetClassNameW(FindUiWindow(), after, 64);
-  EXPECT_EQ(std::wstring(after).size(), 43u);
+  EXPECT_EQ(std::wstring(after).size(), 43u);  // "WCEX." and a GUID's text
   EXPECT_NE(std::wstring(before), std::wstring(after));
   EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
 }
