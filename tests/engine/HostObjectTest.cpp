@@ -1,7 +1,6 @@
 // The host object's functions as a page calls them, acting on the real main window.
 #include "UiThread.h"
 
-#include <map>
 #include <thread>
 
 namespace {
@@ -117,39 +116,6 @@ TEST_F(HostObject, ResourcesBrandAndFlagsWithGoodAndWrongArguments) {
   for (const Case& c : cases) EXPECT_EQ(Resource(c.function, c.argument), c.answer) << c.function;
   EXPECT_EQ(Style(), style);
 }
-
-// What a person would see and do: finds the page's message box, reads its
-// buttons and its place, and presses one.
-struct BoxPress {
-  int pressId;
-  std::vector<int> ids;
-  std::map<int, std::wstring> texts;
-  RECT box{};
-  bool found = false;
-
-  void Run(HWND owner) {
-    for (int tries = 0; tries < 500 && !found; ++tries) {
-      Sleep(10);
-      HWND candidate = nullptr;
-      while ((candidate = FindWindowExW(nullptr, candidate, L"#32770", nullptr)) != nullptr) {
-        if (GetWindow(candidate, GW_OWNER) != owner || !IsWindowVisible(candidate)) continue;
-        Sleep(50);  // the hook has relabelled and moved it on activation
-        for (int id : ids) {
-          wchar_t text[64] = {};
-          if (GetDlgItem(candidate, id)) {
-            GetDlgItemTextW(candidate, id, text, 64);
-            texts[id] = text;
-          }
-        }
-        GetWindowRect(candidate, &box);
-        found = true;
-        PostMessageW(candidate, WM_COMMAND, MAKEWPARAM(pressId, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(candidate, pressId)));
-        break;
-      }
-    }
-  }
-};
 
 TEST_F(HostObject, EachMessageBoxKindWithThePagesLabels) {
   SetWindowPos(window, nullptr, 100, 80, 400, 265, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,0 +1,64 @@
+// The shipped user interface driven as the installer drives it, through the
+// channel with the archive and resource tables that the plug-in carries.
+#include "../engine/UiThread.h"
+
+#include "resource_url.h"
+
+#include <thread>
+
+namespace {
+
+using namespace uitest;
+
+Engine::Config ShippedConfig() {
+  Engine::Config config = TestConfig();
+  config.ui.archive = lumora::UiArchive();
+  config.ui.isValidResource = IsKnownResourcePath;
+  config.ui.isValidResourceUrl = IsKnownResourceUrl;
+  config.ui.getResourceUrl = LookupResourceUrl;
+  return config;
+}
+
+TEST(ShippedUi, EachMessageBoxKindAnswersWithTheClickedButtonsEvent) {
+  Engine engine;
+  engine.Init(ShippedConfig());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  EXPECT_EQ(engine.Call(L"ChangeLanguage", {L"de_DE"}), StringList{});
+  EXPECT_EQ(engine.Call(L"LoadPage", {L"Back", L"install/welcome.htm"}), StringList{});
+  EXPECT_EQ(engine.Call(L"SwapBuffers", {}), StringList{});
+  const HWND window = FindUiWindow();
+  ASSERT_TRUE(IsWindowVisible(window));  // the first page shows the window
+
+  struct Case {
+    const wchar_t* buttons;
+    std::vector<int> ids;
+    int press;
+    const wchar_t* event;
+  } cases[] = {
+      {L"OK", {IDOK}, IDOK, L"Event:OKButtonClick"},
+      {L"OKCancel", {IDOK, IDCANCEL}, IDCANCEL, L"Event:CancelButtonClick"},
+      {L"AbortRetryIgnore", {IDABORT, IDRETRY, IDIGNORE}, IDIGNORE, L"Event:IgnoreButtonClick"},
+      {L"YesNoCancel", {IDYES, IDNO, IDCANCEL}, IDYES, L"Event:YesButtonClick"},
+      {L"YesNo", {IDYES, IDNO}, IDNO, L"Event:NoButtonClick"},
+      {L"RetryCancel", {IDRETRY, IDCANCEL}, IDRETRY, L"Event:RetryButtonClick"},
+  };
+  for (const Case& c : cases) {
+    BoxPress press{c.press, c.ids};
+    std::thread person([&] { press.Run(window); });
+    const StringList answer = engine.Call(L"MessageBox", {L"IDS_ARE_YOU_SURE_YOU_WISH_TO_CANCEL", L"Lumora", c.buttons, L"Question"});
+    person.join();
+    ASSERT_TRUE(press.found) << c.buttons;
+    EXPECT_EQ(answer, StringList{c.event}) << c.buttons;
+    for (int id : c.ids) EXPECT_FALSE(press.texts[id].empty()) << c.buttons << " " << id;
+  }
+  // The German labels, not the system's English ones.
+  BoxPress press{IDYES, {IDYES, IDNO}};
+  std::thread person([&] { press.Run(window); });
+  engine.Call(L"MessageBox", {L"Text", L"Caption", L"YesNo", L"Question"});
+  person.join();
+  EXPECT_EQ(press.texts[IDYES], L"Ja");
+  EXPECT_EQ(press.texts[IDNO], L"Nein");
+  engine.Reset();
+}
+
+}  // namespace
