@@ -1,6 +1,9 @@
 ﻿// The kernel's side of the page frame: which page is current, and when the
 // buffer commands answer.
 
+// The client area of a page that no installer value and no page sizes, at 96 dpi.
+const DEFAULT_CLIENT_AREA = "600x400";
+
 function RegisterPageFrame(element) {
   if (IsElement(element)) Current.pageFrame = element;
 }
@@ -18,6 +21,9 @@ function LoadPage(bufferName, htmlFile, source = undefined) {
       Current.page = page;
       frame.LoadBuffer(buffer, GetResourceURL(page));
       CallPage("onPageLoaded", Current.kernel);
+      // A page that nothing sizes gets the size that pages are laid out for.
+      if (GetPropertyValueFor(page, "view.clientArea", false) === undefined)
+        AssignWindowClientArea(undefined, GenerateAreaValue(DEFAULT_CLIENT_AREA));
       if (IsAnyLanguageCurrentlySet()) CallPage("onLanguageChanged", Current.kernel);
       UpdateAllPropertiesFor(page);
       // The window stays hidden until there is a page to show.

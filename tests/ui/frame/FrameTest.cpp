@@ -43,7 +43,8 @@ TEST_F(FrameTest, FirstLoadSizesCentresAndShowsTheWindowOnce) {
   EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"move 0,0 400x265 client", "EnableWindowCloseButton",
                                                       "CenterWindowOnPrimaryDisplay", "ShowWindow"}));
   Command("LoadPage", {"Back", "common/background.htm"});
-  EXPECT_EQ(WindowCalls(), std::vector<std::string>{"DisableWindowCloseButton"});
+  // A page that nothing sizes takes the default client area.
+  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"move 0,0 600x400 client", "DisableWindowCloseButton"}));
   EXPECT_EQ(FrameState(), "front=install/options.htm back=common/background.htm frames=2 overlays=0");
 }
 

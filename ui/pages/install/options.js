@@ -39,9 +39,6 @@ function onPageLoaded(krnl) {
       .bindButton($(#install-button), "installButton", "IDS_ACCEPT_AND_INSTALL_UPPER", true, false, "visible", 8)
       .bindLink($(#back-link), "backLink", "IDS_LT_BACK", undefined, false, "visible", 9)
       .setPropertyValue("view.confirmExit", true);
-  // A window that nothing sizes would stay empty: it takes the size the pages are laid out for.
-  if (krnl.getPropertyValue("view.clientArea") === undefined)
-    krnl.assignWindowClientArea(undefined, krnl.generateAreaValue("600x400"));
 }
 
 function onLanguageChanged(krnl) {}

@@ -34,9 +34,6 @@ function onPageLoaded(krnl) {
       .bindButton($(#install-button), "installButton", "IDS_ACCEPT_AND_INSTALL_UPPER", true, false, "visible", 4)
       .bindLink($(#options-link), "optionsLink", "IDS_OPTIONS", undefined, false, "visible", 5)
       .setPropertyValue("view.confirmExit", true);
-  // A window that nothing sizes would stay empty: it takes the size the pages are laid out for.
-  if (krnl.getPropertyValue("view.clientArea") === undefined)
-    krnl.assignWindowClientArea(undefined, krnl.generateAreaValue("600x400"));
 }
 
 function onLanguageChanged(krnl) {}

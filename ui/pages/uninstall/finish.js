@@ -9,9 +9,6 @@ function onPageLoaded(krnl) {
       .bindTranslation($(#page-title), "pageTitle", "IDS_UNINSTALL_COMPLETE")
       .bindTranslation($(#page-subtitle), "pageSubTitle", "IDS_COULD_YOU_PLEASE_TELL_US_WHY")
       .bindButton($(#ok-button), "okButton", "IDS_OK_SURE_UPPER", false, false, "visible", 1);
-  // A window that nothing sizes would stay empty: it takes the size the pages are laid out for.
-  if (krnl.getPropertyValue("view.clientArea") === undefined)
-    krnl.assignWindowClientArea(undefined, krnl.generateAreaValue("600x400"));
 }
 
 function onLanguageChanged(krnl) {}

@@ -11,9 +11,6 @@ function onPageLoaded(krnl) {
       .bindProgressBar($(#progress), "progress", undefined)
       .bindTranslation($(#progress-caption), "progress", "IDS_UNINSTALLING_PRODUCT_NAME")
       .setPropertyValue("view.closeButton.disabled", true);
-  // A window that nothing sizes would stay empty: it takes the size the pages are laid out for.
-  if (krnl.getPropertyValue("view.clientArea") === undefined)
-    krnl.assignWindowClientArea(undefined, krnl.generateAreaValue("600x400"));
 }
 
 function onLanguageChanged(krnl) {}

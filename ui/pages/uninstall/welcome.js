@@ -29,9 +29,6 @@ function onPageLoaded(krnl) {
       .bindTranslation($(#cancel-button-duplicate1), "cancelButton.duplicate1", "IDS_REPAIR_UPPER")
       .updateAllProperties();
   for (var name in BUTTON_VISIBILITIES) onChangeValue(krnl, name, krnl.getPropertyValue(name));
-  // A window that nothing sizes would stay empty: it takes the size the pages are laid out for.
-  if (krnl.getPropertyValue("view.clientArea") === undefined)
-    krnl.assignWindowClientArea(undefined, krnl.generateAreaValue("600x400"));
 }
 
 function onLanguageChanged(krnl) {}
