@@ -1,0 +1,53 @@
+#include "LayoutFixture.h"
+#include "render/Damage.h"
+
+#include <gtest/gtest.h>
+
+namespace scrt::render {
+namespace {
+
+using testing::Laid;
+
+Rect Relayout(Laid& laid, Damage::Snapshot& before) {
+  before = Damage::Take(*laid.root);
+  Layout layout({&laid.metrics, 96, {}});
+  laid.root = layout.Run(laid.doc->Root(), 400, 300);
+  return Damage::Between(before, Damage::Take(*laid.root));
+}
+
+TEST(Damage, NothingChangedPaintsNothing) {
+  Laid laid(R"(<div #a style="height: 10px"></div>)");
+  Damage::Snapshot before;
+  EXPECT_TRUE(Relayout(laid, before).Empty());
+}
+
+TEST(Damage, ALookChangeRepaintsTheBoxOnly) {
+  Laid laid(R"(<div #a style="height: 10px"></div><div #b style="height: 10px"></div>)");
+  Damage::Snapshot before = Damage::Take(*laid.root);
+  laid.Element("#b")->SetStyle("background-color", "red");
+  Layout layout({&laid.metrics, 96, {}});
+  laid.root = layout.Run(laid.doc->Root(), 400, 300);
+  EXPECT_EQ(Damage::Between(before, Damage::Take(*laid.root)), (Rect{0, 10, 400, 10}));
+}
+
+TEST(Damage, AMoveRepaintsTheOldAndTheNewPlaceWithShadows) {
+  Laid laid(R"(<div #a style="width: 10px; height: 10px; box-shadow: 0px 2px 3px 1px black"></div>)");
+  Damage::Snapshot before = Damage::Take(*laid.root);
+  laid.Element("#a")->SetStyle("transform", "translate(100px, 0px)");
+  Layout layout({&laid.metrics, 96, {}});
+  laid.root = layout.Run(laid.doc->Root(), 400, 300);
+  // The shadow reaches 4px around the box, moved 2px down.
+  EXPECT_EQ(Damage::Between(before, Damage::Take(*laid.root)), (Rect{-4, -2, 118, 18}));
+}
+
+TEST(Damage, ABoxThatGoesRepaintsWhereItWas) {
+  Laid laid(R"(<div #a style="height: 10px; margin-top: 20px"></div>)");
+  Damage::Snapshot before = Damage::Take(*laid.root);
+  laid.Element("#a")->SetStyle("display", "none");
+  Layout layout({&laid.metrics, 96, {}});
+  laid.root = layout.Run(laid.doc->Root(), 400, 300);
+  EXPECT_EQ(Damage::Between(before, Damage::Take(*laid.root)), (Rect{0, 20, 400, 10}));
+}
+
+}  // namespace
+}  // namespace scrt::render
