@@ -1,5 +1,7 @@
 #include "render/BoxStyle.h"
 
+#include "render/Geometry.h"
+
 #include "dom/Strings.h"
 
 #include <algorithm>
@@ -72,7 +74,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> Functions(const st
 double Degrees(const std::string& text) {
   double v = Number(text, 0);
   std::string t = dom::ToLower(text);
-  if (t.find("rad") != std::string::npos && t.find("grad") == std::string::npos) return v * 180.0 / M_PI;
+  if (t.find("rad") != std::string::npos && t.find("grad") == std::string::npos) return v * 180.0 / kPi;
   if (t.find("turn") != std::string::npos) return v * 360.0;
   return v;
 }

@@ -28,7 +28,7 @@ Rect ToParent(const Box& box, Rect r) {
   r = r.Moved(box.rect.x + t.dx, box.rect.y + t.dy);
   if (t.degrees == 0) return r;
   double cx = box.rect.x + t.dx + box.rect.w / 2, cy = box.rect.y + t.dy + box.rect.h / 2;
-  double a = t.degrees * M_PI / 180.0, c = std::cos(a), s = std::sin(a);
+  double a = t.degrees * kPi / 180.0, c = std::cos(a), s = std::sin(a);
   double xs[4] = {r.x, r.Right(), r.Right(), r.x}, ys[4] = {r.y, r.y, r.Bottom(), r.Bottom()};
   double l = 1e300, tp = 1e300, rt = -1e300, bt = -1e300;
   for (int i = 0; i < 4; ++i) {
@@ -44,30 +44,30 @@ Rect ToRoot(const Box& box, Rect r) {
   return r;
 }
 
-std::size_t LookOf(const Box& box, std::size_t parentLook) {
+// States (hover, focus) count through the style they give; an ancestor's
+// look counts only through what moves its children, which their areas show.
+std::size_t LookOf(const Box& box) {
   std::string key;
-  if (box.element) {
+  if (box.element)
     for (const auto& [name, value] : box.element->Style().Values()) key += name + ':' + value + ';';
-    key += std::to_string(box.element->States());
-  }
   for (const TextFragment& f : box.text)
     key += '|' + f.text + '@' + std::to_string(f.rect.x) + ',' + std::to_string(f.rect.y);
-  return std::hash<std::string>()(key) ^ (parentLook * 1099511628211ull);
+  return std::hash<std::string>()(key);
 }
 
-void Walk(const Box& box, std::size_t parentLook, int index, Damage::Snapshot& out) {
-  std::size_t look = LookOf(box, parentLook);
+void Walk(const Box& box, int index, Damage::Snapshot& out) {
+  std::size_t look = LookOf(box);
   const void* key = box.element ? static_cast<const void*>(box.element) : static_cast<const void*>(box.parent);
   out[{key, box.element ? 0 : index + 1}] = {ToRoot(box, OwnArea(box)), look};
   int i = 0;
-  for (const auto& c : box.children) Walk(*c, look, i++, out);
+  for (const auto& c : box.children) Walk(*c, i++, out);
 }
 
 }  // namespace
 
 Damage::Snapshot Damage::Take(const Box& root) {
   Snapshot s;
-  Walk(root, 0, 0, s);
+  Walk(root, 0, s);
   return s;
 }
 

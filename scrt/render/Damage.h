@@ -1,6 +1,6 @@
 // What changed between two layouts, as the area to paint again: boxes that
-// moved or resized, changed their look (any style value, state or text, or
-// an ancestor's), appeared or went. Areas reach as far as the box paints:
+// moved or resized, changed their look (a style value or their text),
+// appeared or went. Areas reach as far as the box paints:
 // shadows, outlines and transforms included.
 #pragma once
 

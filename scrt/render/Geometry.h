@@ -5,6 +5,8 @@
 
 namespace scrt::render {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 struct Point {
   double x = 0, y = 0;
 };

@@ -29,7 +29,7 @@ Point ToLocal(const Box& box, Point p) {
   q.y -= t.dy;
   if (t.degrees != 0) {
     double cx = box.rect.w / 2, cy = box.rect.h / 2;
-    double a = -t.degrees * M_PI / 180.0;
+    double a = -t.degrees * kPi / 180.0;
     double x = q.x - cx, y = q.y - cy;
     q.x = cx + x * std::cos(a) - y * std::sin(a);
     q.y = cy + x * std::sin(a) + y * std::cos(a);
