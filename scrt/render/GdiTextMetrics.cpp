@@ -33,12 +33,17 @@ HFONT GdiTextMetrics::Get(const Font& font, bool underline) {
 }
 
 double GdiTextMetrics::Width(const Font& font, std::string_view text) {
+  auto key = std::make_pair(font, std::string(text));
+  auto known = widths.find(key);
+  if (known != widths.end()) return known->second;
   std::wstring wide = Wide(text);
   if (wide.empty() || !dc) return 0;
   HGDIOBJ old = SelectObject(dc, Get(font, false));
   SIZE size{};
   GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
   SelectObject(dc, old);
+  if (widths.size() > 20000) widths.clear();
+  widths.emplace(std::move(key), size.cx);
   return size.cx;
 }
 

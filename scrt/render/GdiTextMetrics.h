@@ -27,6 +27,8 @@ private:
   HDC dc;
   std::map<std::pair<Font, bool>, HFONT> fonts;
   std::map<Font, FontMetrics> metrics;
+  // Pages measure the same words at every layout.
+  std::map<std::pair<Font, std::string>, double, std::less<>> widths;
 };
 
 std::wstring Wide(std::string_view utf8);
