@@ -32,7 +32,7 @@ bool IsValid(SC_UINT option, SC_UINT_PTR value) {
 }  // namespace
 
 SC_BOOL SCAPI SciterSetOption(SC_HWND hwnd, SC_UINT option, SC_UINT_PTR value) {
-  // This build has no windows, so no option can be set for one.
+  // The engine keeps every option process-wide: none can be set for one window.
   if (hwnd != nullptr || !IsValid(option, value)) {
     return 0;
   }

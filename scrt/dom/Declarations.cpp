@@ -78,7 +78,7 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
 }
 
 void Declarations::Remove(std::string_view rawName) {
-  std::string name = ToLower(rawName);
+  std::string name = rawName.substr(0, 2) == "--" ? std::string(rawName) : ToLower(rawName);
   for (auto it = items.begin(); it != items.end();) {
     bool hit = it->name == name || (it->name.rfind(name + "-", 0) == 0 &&
                                     (name == "margin" || name == "padding" || name.rfind("border", 0) == 0));

@@ -7,8 +7,10 @@
 namespace scrt::dom {
 namespace {
 
-// Includes nest only so deep, so that a file including itself ends.
+// Includes and frames nest only so deep, so that a file including or
+// framing itself ends.
 constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxFrameDepth = 8;
 
 std::string Unquote(std::string text) {
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
@@ -166,6 +168,9 @@ void Document::LoadFrames(Element& element) {
 Document* Document::LoadFrame(Element& frameElement, const std::string& frameUrl) {
   if (closed || frameElement.Tag() != "frame" || frameElement.OwnerDocument() != this) return nullptr;
   CloseFrame(frameElement);
+  int depth = 0;
+  for (const Document* d = this; d->frame; d = d->frame->OwnerDocument()) ++depth;
+  if (depth >= kMaxFrameDepth) return nullptr;
   std::optional<std::string> html = Fetch(frameUrl, ResourceKind::Document);
   if (!html) return nullptr;
   auto child = std::make_shared<Document>(environment, frameUrl);
@@ -200,12 +205,6 @@ void Document::CloseFrame(Element& frameElement) {
   child->frame = nullptr;
   frameElement.frameDocument.reset();
   child->environment.InvalidateStyles();
-}
-
-void Document::AddStyleSheet(std::string_view text, const std::string& sheetUrl) {
-  styles.AddSheet(text, sheetUrl, environment.Media(),
-                  [this](const std::string& sheet) { return Fetch(sheet, ResourceKind::StyleSheet); });
-  Refresh();
 }
 
 void Document::Refresh() {

@@ -58,9 +58,6 @@ public:
   // binding runs "detached" and the script binding hears of the closing.
   void Close();
 
-  // Adds a style sheet (as a <style> element would) and restyles.
-  void AddStyleSheet(std::string_view text, const std::string& sheetUrl);
-
   // Computes styles again and brings every element's bindings (behaviour,
   // script class, aspects) in line with them, frames included. The window
   // layer calls it after media changes.

@@ -115,8 +115,11 @@ public:
   const Declarations& InlineStyle() const { return inlineStyle; }
   void SetStyle(std::string_view property, std::string_view value);
   void ClearStyle(std::string_view property);
-  // The cascaded value; empty when the property has none.
+  // The cascaded values, computed again after any change that can alter them;
+  // a reference taken before a change shows the old values until Style() is
+  // asked again.
   const ComputedStyle& Style() const;
+  // The cascaded value; empty when the property has none.
   std::string StyleValue(std::string_view property) const { return Style().Get(property); }
 
   // Handlers declared on this element, optionally for descendants that match a

@@ -40,9 +40,10 @@ bool DispatchAt(Element& element, Event& event) {
       if (h.function(element, event)) return true;
       continue;
     }
-    if (!event.target || event.target->OwnerDocument() != doc) continue;
-    for (Element* e = event.target; e && e != &element; e = e->ParentInDocument()) {
-      if (h.selector->Matches(*e)) {
+    // Only elements of the declaring element's document can match: an event
+    // from a frame's page is seen here as coming from the frame element.
+    for (Element* e = event.target; e && e != &element; e = e->Parent()) {
+      if (e->OwnerDocument() == doc && h.selector->Matches(*e)) {
         if (h.function(*e, event)) return true;
         break;
       }

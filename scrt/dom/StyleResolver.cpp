@@ -2,6 +2,7 @@
 
 #include "dom/Document.h"
 #include "dom/Element.h"
+#include "dom/StyleCollection.h"
 
 #include <algorithm>
 
@@ -89,8 +90,6 @@ std::string ResolveVars(const std::string& value, const ComputedStyle& style, in
   return out;
 }
 
-}  // namespace
-
 const StyleCollection& MasterStyles() {
   static const StyleCollection master = [] {
     StyleCollection c;
@@ -99,6 +98,8 @@ const StyleCollection& MasterStyles() {
   }();
   return master;
 }
+
+}  // namespace
 
 ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
   static const MediaContext noMedia;

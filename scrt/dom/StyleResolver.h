@@ -11,17 +11,15 @@
 #pragma once
 
 #include "dom/ComputedStyle.h"
-#include "dom/StyleCollection.h"
 
 namespace scrt::dom {
 
 class Document;
 class Element;
 
+// The engine's own sheet, below every document's, gives the display of the
+// common elements and the built-in behaviours of links, buttons, check
+// boxes, dropdowns and progress bars.
 ComputedStyle ComputeStyle(const Element& element, const Document* document);
-
-// The engine's own sheet: display of the common elements and the built-in
-// behaviours of links, buttons, check boxes, dropdowns and progress bars.
-const StyleCollection& MasterStyles();
 
 }  // namespace scrt::dom

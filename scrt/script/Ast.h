@@ -225,6 +225,12 @@ struct ClassDecl : Stmt {
   };
   std::vector<Field> statics;  // var and const of the class
   std::vector<Field> fields;   // `this var` of every instance
+  struct Event {
+    std::u16string name;
+    ExprPtr selector;  // may be null
+    const FuncCode* handler = nullptr;
+  };
+  std::vector<Event> events;  // attached to every instance bound to an element
   Flow Exec(Interpreter& in) const override;
 };
 

@@ -11,6 +11,9 @@ void InstallArrayBuiltins(Interpreter& in);     // Array
 void InstallNumberBuiltins(Interpreter& in);    // Integer, Float, Math
 void InstallRegExpBuiltins(Interpreter& in);    // RegExp
 
+// printf-style formatting shared by String.printf and stdout.printf.
+std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first);
+
 // Helpers for native functions.
 inline Interpreter& In(Runtime& rt) { return rt.interpreter(); }
 const std::u16string& StringArg(Interpreter& in, const Args& args, size_t i, const char* fn);

@@ -25,7 +25,7 @@ bool Exec(RegExpObject* r, const std::u16string& text) {
   std::wstring w(text.begin(), text.end());
   std::wsmatch m;
   auto flags = from > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default;
-  if (!std::regex_search(w.cbegin() + static_cast<std::ptrdiff_t>(from), w.cend(), m, r->re, flags)) {
+  if (!RegExpSearch(r->re, w.cbegin() + static_cast<std::ptrdiff_t>(from), w.cend(), m, flags)) {
     r->lastIndex = 0;
     return false;
   }

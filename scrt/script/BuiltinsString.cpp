@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdio>
-#include <cwctype>
 
 #include "scrt/script/Builtins.h"
 
@@ -27,6 +26,24 @@ int64_t IntOr(const Value& v, int64_t def) {
   if (v.IsInteger()) return v.AsInteger();
   if (v.IsFloat()) return Interpreter::FloatToInteger(v.AsFloat());
   return def;
+}
+
+// Case mapping of our own, the same on every platform: ASCII, Latin-1,
+// Greek and Cyrillic letters.
+char16_t ToLower(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) ||
+      (c >= 0x410 && c <= 0x42F))
+    return static_cast<char16_t>(c + 0x20);
+  if (c >= 0x400 && c <= 0x40F) return static_cast<char16_t>(c + 0x50);
+  return c;
+}
+
+char16_t ToUpper(char16_t c) {
+  if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7) || (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) ||
+      (c >= 0x430 && c <= 0x44F))
+    return static_cast<char16_t>(c - 0x20);
+  if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+  return c;
 }
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' || c == 0xA0; }
@@ -92,7 +109,7 @@ Value Replace(Interpreter& in, const Value& self, const Args& a) {
   auto begin = w.cbegin();
   std::wsmatch m;
   auto flags = std::regex_constants::match_default;
-  while (std::regex_search(begin, w.cend(), m, r->re, flags)) {
+  while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
     out += Narrow(std::wstring(begin, m[0].first));
     if (repl.IsString()) {
       out += Expand(repl.AsString(), m);
@@ -146,7 +163,7 @@ Value Split(Interpreter& in, const Value& self, const Args& a) {
     std::wstring w = Wide(s);
     auto begin = w.cbegin();
     std::wsmatch m;
-    while (std::regex_search(begin, w.cend(), m, AsRegExp(a[0])->re) && m[0].first != m[0].second) {
+    while (RegExpSearch(AsRegExp(a[0])->re, begin, w.cend(), m) && m[0].first != m[0].second) {
       parts.push_back(Value::String(Narrow(std::wstring(begin, m[0].first))));
       begin = m[0].second;
     }
@@ -176,16 +193,17 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       continue;
     }
     // %[flags][width][.precision]conversion
-    std::string spec = "%";
+    std::string piece = "%";
     size_t j = i + 1;
     while (j < f.size() && std::u16string_view(u"-+ #0").find(f[j]) != std::u16string_view::npos)
-      spec.push_back(static_cast<char>(f[j++]));
-    while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') spec.push_back(static_cast<char>(f[j++]));
+      piece.push_back(static_cast<char>(f[j++]));
+    while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
     if (j < f.size() && f[j] == u'.') {
-      spec.push_back('.');
+      piece.push_back('.');
       ++j;
-      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') spec.push_back(static_cast<char>(f[j++]));
+      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
     }
+    while (j < f.size() && (f[j] == u'l' || f[j] == u'h')) ++j;  // C length modifiers mean nothing here
     if (j >= f.size()) in.Throw("printf format ends inside a conversion");
     char conv = static_cast<char>(f[j]);
     i = j;
@@ -207,9 +225,9 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
           n = v.IsString() && Interpreter::ParseInteger(v.AsString(), parsed) ? parsed : 0;
         }
         if (conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') n = static_cast<unsigned int>(n);
-        spec += "ll";
-        spec.push_back(conv == 'i' ? 'd' : conv);
-        std::snprintf(buf, sizeof buf, spec.c_str(), n);
+        piece += "ll";
+        piece.push_back(conv == 'i' ? 'd' : conv);
+        std::snprintf(buf, sizeof buf, piece.c_str(), n);
         out += Utf8ToUtf16(buf);
         break;
       }
@@ -220,8 +238,8 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       case 'g':
       case 'G': {
         double d = v.IsNumber() ? v.AsNumber() : v.IsLength() ? v.AsFloat() : 0.0;
-        spec.push_back(conv);
-        std::snprintf(buf, sizeof buf, spec.c_str(), d);
+        piece.push_back(conv);
+        std::snprintf(buf, sizeof buf, piece.c_str(), d);
         out += Utf8ToUtf16(buf);
         break;
       }
@@ -234,7 +252,7 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
       case 'v': {
         std::u16string s = in.ToString(v);
         // Width and precision apply to the text.
-        std::string flagsWidth = spec.substr(1);
+        std::string flagsWidth = piece.substr(1);
         size_t dot = flagsWidth.find('.');
         size_t precision = std::u16string::npos;
         if (dot != std::string::npos) {
@@ -274,12 +292,12 @@ void InstallStringBuiltins(Interpreter& in) {
   };
   def(u"toLowerCase", [](Interpreter&, const Value& self, const Args&) {
     std::u16string r = self.AsString();
-    for (auto& c : r) c = static_cast<char16_t>(std::towlower(c));
+    for (auto& c : r) c = ToLower(c);
     return Value::String(r);
   });
   def(u"toUpperCase", [](Interpreter&, const Value& self, const Args&) {
     std::u16string r = self.AsString();
-    for (auto& c : r) c = static_cast<char16_t>(std::towupper(c));
+    for (auto& c : r) c = ToUpper(c);
     return Value::String(r);
   });
   def(u"substr", [](Interpreter&, const Value& self, const Args& a) {
@@ -363,13 +381,23 @@ void InstallStringBuiltins(Interpreter& in) {
     std::wstring w = Wide(self.AsString());
     std::vector<Value> out;
     if (r->global) {
-      for (std::wsregex_iterator it(w.begin(), w.end(), r->re), end; it != end; ++it)
-        out.push_back(Value::String(Narrow(it->str(0))));
+      std::wsmatch m;
+      auto begin = w.cbegin();
+      auto flags = std::regex_constants::match_default;
+      while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
+        out.push_back(Value::String(Narrow(m.str(0))));
+        begin = m[0].second;
+        if (m[0].first == m[0].second) {  // an empty match moves on by one
+          if (begin == w.cend()) break;
+          ++begin;
+        }
+        flags |= std::regex_constants::match_prev_avail;
+      }
       if (out.empty()) return Value::Null();
       return in.NewArray(std::move(out));
     }
     std::wsmatch m;
-    if (!std::regex_search(w, m, r->re)) return Value::Null();
+    if (!RegExpSearch(r->re, w.cbegin(), w.cend(), m)) return Value::Null();
     for (size_t g = 0; g < m.size(); ++g) out.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
     return in.NewArray(std::move(out));
   });
@@ -377,7 +405,7 @@ void InstallStringBuiltins(Interpreter& in) {
     if (!a[0].IsRegExp()) in.Throw("String.search needs a regular expression");
     std::wstring w = Wide(self.AsString());
     std::wsmatch m;
-    if (!std::regex_search(w, m, AsRegExp(a[0])->re)) return Value::Integer(-1);
+    if (!RegExpSearch(AsRegExp(a[0])->re, w.cbegin(), w.cend(), m)) return Value::Integer(-1);
     return Value::Integer(static_cast<int32_t>(m.position(0)));
   });
   def(u"like", [](Interpreter& in, const Value& self, const Args& a) {

@@ -27,17 +27,6 @@ void EvalArgs(Interpreter& in, const std::vector<ExprPtr>& exprs, ArgBuffer& buf
   for (size_t i = 0; i < exprs.size(); ++i) out[i] = exprs[i]->Eval(in);
 }
 
-Value MakeFunction(Interpreter& in, const FuncCode* code, ScopeObject* scope) {
-  auto* f = new FunctionObject(in.heap);
-  Value v = Value::FromHeap(Type::Function, f);
-  f->name = code->name;
-  f->code = code;
-  f->program = *in.frame->program;
-  f->env = in.frame->env;
-  f->scope = scope;
-  return v;
-}
-
 std::string CalleeName(const Expr* callee) {
   if (auto* m = dynamic_cast<const MemberExpr*>(callee)) return "'" + Utf16ToUtf8(m->name) + "'";
   if (auto* s = dynamic_cast<const ScopedExpr*>(callee)) return "'" + Utf16ToUtf8(s->name) + "'";
@@ -80,7 +69,7 @@ Value ObjectExpr::Eval(Interpreter& in) const {
   return o;
 }
 
-Value FunctionExpr::Eval(Interpreter& in) const { return MakeFunction(in, code, in.frame->scope); }
+Value FunctionExpr::Eval(Interpreter& in) const { return in.MakeFunction(code, in.frame->scope); }
 
 Value RegExpExpr::Eval(Interpreter& in) const {
   in.line = line;
@@ -124,7 +113,7 @@ Value CallExpr::Eval(Interpreter& in) const {
       if (!c->ctor.IsUndefined()) return in.Call(c->ctor, self, buf.data(), args.size());
       // A built-in base (Error) initialises the instance itself.
       if (c->nativeCtor) {
-        c->nativeCtor(in.rt, self, Args(buf.data(), args.size()));
+        in.Native([&] { return c->nativeCtor(in.rt, self, Args(buf.data(), args.size())); });
         return Value();
       }
     }
@@ -203,12 +192,13 @@ Value DeleteExpr::Eval(Interpreter& in) const {
 namespace {
 
 // One place that can be read and written: evaluated once for compound updates.
+// A namespace member is found again when written, since the right-hand side
+// may add members to its namespace.
 struct Place {
   Interpreter& in;
   const Expr* target;
   Value obj, key;
-  Value* slot = nullptr;
-  PropMap::Entry* entry = nullptr;
+  Value* slot = nullptr;  // activation slots never move
 
   Place(Interpreter& in, const Expr* t) : in(in), target(t) {
     switch (t->lkind) {
@@ -219,7 +209,7 @@ struct Place {
       }
       case LKind::Scoped: {
         auto* s = static_cast<const ScopedExpr*>(t);
-        entry = in.FindName(s->name);
+        auto* entry = in.FindName(s->name);
         if (!entry) in.Throw("Variable '" + Utf16ToUtf8(s->name) + "' is not declared");
         if (entry->readonly) in.Throw("Cannot assign to constant '" + Utf16ToUtf8(s->name) + "'");
         break;
@@ -237,15 +227,15 @@ struct Place {
   }
   Value Get() {
     if (slot) return *slot;
-    if (entry) return entry->value;
+    if (target->lkind == LKind::Scoped) return in.LookupName(static_cast<const ScopedExpr*>(target)->name);
     if (target->lkind == LKind::Member) return in.GetMember(obj, static_cast<const MemberExpr*>(target)->name);
     return in.GetIndex(obj, key);
   }
   void Set(const Value& v) {
     if (slot) {
       *slot = v;
-    } else if (entry) {
-      entry->value = v;
+    } else if (target->lkind == LKind::Scoped) {
+      in.AssignName(static_cast<const ScopedExpr*>(target)->name, v);
     } else if (target->lkind == LKind::Member) {
       in.SetMember(obj, static_cast<const MemberExpr*>(target)->name, v);
     } else {
@@ -257,6 +247,16 @@ struct Place {
 }  // namespace
 
 Value IncDecExpr::Eval(Interpreter& in) const {
+  if (target->lkind == LKind::Local) {  // the loop counter's fast path
+    auto* l = static_cast<const LocalExpr*>(target.get());
+    Value& slot = in.LocalSlot(l->depth, l->slot);
+    if (slot.IsInteger()) {
+      int32_t old = slot.AsInteger();
+      auto nv = static_cast<int32_t>(static_cast<uint32_t>(old) + (increment ? 1u : 0xFFFFFFFFu));
+      slot = Value::Integer(nv);
+      return Value::Integer(prefix ? nv : old);
+    }
+  }
   Place p(in, target.get());
   in.line = line;
   Value old = p.Get();
@@ -273,6 +273,8 @@ Value BinaryExpr::Eval(Interpreter& in) const {
     // The hot integer cases without the general dispatch.
     int32_t x = a.AsInteger(), y = b.AsInteger();
     switch (op) {
+      case Op::Add: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y)));
+      case Op::Sub: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y)));
       case Op::Lt: return Value::Boolean(x < y);
       case Op::Gt: return Value::Boolean(x > y);
       case Op::Le: return Value::Boolean(x <= y);
@@ -365,7 +367,7 @@ Flow VarStmt::Exec(Interpreter& in) const {
 
 void FuncDeclStmt::Define(Interpreter& in) const {
   in.line = line;
-  in.Declare(target, MakeFunction(in, code, in.frame->scope));
+  in.Declare(target, in.MakeFunction(code, in.frame->scope));
 }
 
 Flow FuncDeclStmt::Exec(Interpreter& in) const {
@@ -388,14 +390,17 @@ Flow ClassDecl::Exec(Interpreter& in) const {
   }
   if (!cls) cls = in.NewScope(name, true, in.frame->scope);
   Value clsv = Value::FromHeap(Type::Class, cls.get());
-  if (base) cls->base = AsScope(base_);
+  if (base) {
+    if (AsScope(base_)->DerivesFrom(cls.get())) in.Throw("Class '" + Utf16ToUtf8(name) + "' cannot derive from itself");
+    cls->base = AsScope(base_);
+  }
   in.Declare(target, clsv);
-  for (auto& m : methods) cls->members.Set(m.name, MakeFunction(in, m.code, cls.get()));
-  if (ctor) cls->ctor = MakeFunction(in, ctor, cls.get());
+  for (auto& m : methods) cls->members.Set(m.name, in.MakeFunction(m.code, cls.get()));
+  if (ctor) cls->ctor = in.MakeFunction(ctor, cls.get());
   for (auto& p : properties) {
     Accessor a;
-    if (p.getter) a.getter = MakeFunction(in, p.getter, cls.get());
-    if (p.setter) a.setter = MakeFunction(in, p.setter, cls.get());
+    if (p.getter) a.getter = in.MakeFunction(p.getter, cls.get());
+    if (p.setter) a.setter = in.MakeFunction(p.setter, cls.get());
     bool replaced = false;
     for (auto& existing : cls->accessors)
       if (existing.first == p.name) {
@@ -404,7 +409,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
       }
     if (!replaced) cls->accessors.emplace_back(p.name, a);
   }
-  if (!fields.empty()) cls->fieldInits.push_back({*in.frame->program, this, in.frame->env});
+  if (!fields.empty() || !events.empty()) cls->bodies.push_back({*in.frame->program, this, in.frame->env});
   if (!statics.empty()) {
     ScopeObject* saved = in.frame->scope;
     in.frame->scope = cls.get();
@@ -521,7 +526,8 @@ Flow ForInStmt::Exec(Interpreter& in) const {
       const PropMap::Entry* e = map.Find(k);
       if (!e) continue;  // removed by the loop body
       Value kv = Value::String(k);
-      Flow f = second ? run(kv, e->value) : run(kv, kv);
+      Value v = e->value;  // a copy: the loop may change the map
+      Flow f = second ? run(kv, v) : run(kv, kv);
       if (f == Flow::Break) break;
       if (f == Flow::Return) return f;
     }

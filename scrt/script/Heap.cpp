@@ -42,8 +42,8 @@ void ScopeObject::Trace(Tracer& t) {
     t.Visit(a.second.setter);
   }
   t.Visit(ctor);
-  for (auto& f : fieldInits)
-    if (f.env) t.Visit(f.env.get());
+  for (auto& b : bodies)
+    if (b.env) t.Visit(b.env.get());
 }
 
 void ScopeObject::Clear() {
@@ -52,7 +52,7 @@ void ScopeObject::Clear() {
   base.reset();
   accessors.clear();
   ctor = Value();
-  fieldInits.clear();
+  bodies.clear();
   nativeCtor = nullptr;
 }
 
@@ -91,7 +91,6 @@ Heap::~Heap() {
     c->heap_ = nullptr;
   }
   all.clear();
-  for (Container* c : deferred_) delete c;
 }
 
 void Heap::Track(Container* c) {

@@ -62,6 +62,8 @@ class Args {
 using NativeFunction = std::function<Value(Runtime& rt, const Value& self, const Args& args)>;
 
 // The host half of a native object (an element, the view, the window...).
+// Values that the host keeps (in these objects or elsewhere) keep what they
+// refer to alive; the cycle collector does not see through them.
 // Property reads first look at the script class attached to the object (its
 // methods and accessors), then ask GetProperty, then the plain fields that
 // scripts stored on the object; writes go to a script accessor, then to
@@ -86,8 +88,9 @@ class Runtime {
     // Nested script calls allowed before the call fails ("Call depth limit exceeded").
     int maxCallDepth = 200;
     // Loop iterations and calls allowed in one entry from the host before the
-    // script fails ("Script runs too long"), so runaway loops end.
-    uint64_t maxSteps = 500'000'000;
+    // script fails ("Script runs too long"), so runaway loops end (about a
+    // second natively); a page command takes a few thousand.
+    uint64_t maxSteps = 20'000'000;
     // Pixels per inch for converting absolute lengths (1in.toFloat(#px)).
     double pixelsPerInch = 96.0;
     // Output of stdout.print/println/printf; discarded when empty.
@@ -105,6 +108,9 @@ class Runtime {
   // namespaces see the built-ins; each has its own members.
   Value GlobalNamespace() const;
   Value NewNamespace(std::u16string_view name);
+  // The namespace of the built-ins, seen by every top-level namespace: what the
+  // host defines there (Element, Sciter, ...) every document sees.
+  Value BuiltinNamespace() const;
   void SetPixelsPerInch(double ppi);
 
   // Parses and runs a script; url names it in errors and is the base of its includes.
@@ -132,8 +138,10 @@ class Runtime {
   Value NewArray(std::vector<Value> items = {});
   Value NewFunction(std::u16string_view name, NativeFunction fn);
   // A host class (such as Element) that script classes can extend and that
-  // instanceof recognises on native objects made with it.
-  Value NewClass(std::u16string_view name, const Value& base = Value());
+  // instanceof recognises on native objects made with it. With a constructor,
+  // `new Name(args)` gives what it returns (a new native object, say); `new`
+  // of a script class derived from it binds that class to the object too.
+  Value NewClass(std::u16string_view name, const Value& base = Value(), NativeFunction constructor = nullptr);
   void DefineMethod(const Value& cls, std::u16string_view name, NativeFunction fn);
   Value NewNative(std::shared_ptr<NativeObject> object, const Value& nativeClass = Value());
   std::shared_ptr<NativeObject> NativeOf(const Value& v) const;
@@ -142,6 +150,9 @@ class Runtime {
   // Result carries a script error instead of throwing.
   Result GetProperty(const Value& obj, std::u16string_view name);
   Result SetProperty(const Value& obj, std::u16string_view name, const Value& value);
+  // The member names of an object (or namespace, class, native object's plain
+  // fields) in insertion order; empty for other values.
+  std::vector<std::u16string> Keys(const Value& obj) const;
   size_t ArrayLength(const Value& array) const;
   Value ArrayItem(const Value& array, size_t index) const;
   void ArrayPush(const Value& array, Value item);
@@ -169,6 +180,7 @@ class Runtime {
   // with "/" after the scheme's authority replaces the base.
   static std::string ResolveUrl(std::string_view base, std::string_view relative);
 
+  // The runtime's own built-ins reach the interpreter through this.
   Interpreter& interpreter() { return *impl_; }
 
  private:

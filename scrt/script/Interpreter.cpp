@@ -84,7 +84,10 @@ Error Interpreter::ErrorOf(const ScriptThrow& t) {
   e.file = t.file;
   e.line = t.line;
   if (t.value.IsObject() && AsObject(t.value)->cls && AsObject(t.value)->cls->DerivesFrom(errorClass.get())) {
-    if (auto* m = AsObject(t.value)->props.Find(u"message")) e.message = Utf16ToUtf8(ToString(m->value));
+    if (auto* m = AsObject(t.value)->props.Find(u"message")) {
+      Value message = m->value;  // held: converting it may run script
+      e.message = Utf16ToUtf8(ToString(message));
+    }
   } else {
     try {
       e.message = Utf16ToUtf8(ToString(t.value));
@@ -146,6 +149,17 @@ Value Interpreter::NewRegExp(const std::u16string& pattern, const std::u16string
 
 // ---- running
 
+Value Interpreter::MakeFunction(const FuncCode* code, ScopeObject* scope) {
+  auto* f = new FunctionObject(heap);
+  Value v = Value::FromHeap(Type::Function, f);
+  f->name = code->name;
+  f->code = code;
+  f->program = *frame->program;
+  f->env = frame->env;
+  f->scope = scope;
+  return v;
+}
+
 void Interpreter::ExecBody(const std::vector<StmtPtr>& body, bool hoist) {
   if (hoist) {
     for (auto& s : body)
@@ -170,15 +184,7 @@ Value Interpreter::Call(const Value& fnv, const Value& self, const Value* args, 
     FunctionObject* fn = AsFunction(fnv);
     if (fn->code) return CallScript(fn, self, args, n);
     Step();
-    try {
-      return fn->native(rt, self, Args(args, n));
-    } catch (const ScriptThrow&) {
-      throw;
-    } catch (const FatalError&) {
-      throw;
-    } catch (const std::exception& e) {
-      Throw(e.what());
-    }
+    return Native([&] { return fn->native(rt, self, Args(args, n)); });
   }
   if (fnv.IsClass()) return Construct(fnv, args, n);
   Throw(Describe(fnv) + " is not a function");
@@ -222,15 +228,40 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
 
 void Interpreter::InitFields(ScopeObject* cls, const Value& instance) {
   if (cls->base) InitFields(cls->base.get(), instance);
-  for (auto& init : cls->fieldInits) {
+  auto bodies = cls->bodies;  // a copy: script code may reopen the class meanwhile
+  for (auto& body : bodies) {
     Frame f;
-    f.env = init.env.get();
+    f.env = body.env.get();
     f.self = instance;
     f.scope = cls;
-    f.program = &init.program;
+    f.program = &body.program;
     FrameScope fs(*this, f);
-    for (auto& field : init.decl->fields)
+    for (auto& field : body.decl->fields)
       SetMember(instance, field.name, field.init ? field.init->Eval(*this) : Value());
+  }
+}
+
+void Interpreter::BindEvents(ScopeObject* cls, const Value& element) {
+  if (cls->base) BindEvents(cls->base.get(), element);
+  auto bodies = cls->bodies;  // a copy: script code may reopen the class meanwhile
+  for (auto& body : bodies) {
+    if (body.decl->events.empty()) continue;
+    Frame f;
+    f.env = body.env.get();
+    f.self = element;
+    f.scope = cls;
+    f.program = &body.program;
+    FrameScope fs(*this, f);
+    line = body.decl->line;
+    Value on = GetMember(element, u"on");
+    if (!on.IsFunction()) Throw("Class '" + Utf16ToUtf8(cls->name) + "' has events, but its element has no 'on' method");
+    for (auto& ev : body.decl->events) {
+      line = ev.handler->line;
+      std::vector<Value> args{Value::String(ev.name)};
+      if (ev.selector) args.push_back(ev.selector->Eval(*this));
+      args.push_back(MakeFunction(ev.handler, cls));
+      Call(on, element, args.data(), args.size());
+    }
   }
 }
 
@@ -246,15 +277,12 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
     }
     if (c->nativeCtor) {
       Step();
-      Value made;
-      try {
-        made = c->nativeCtor(rt, instance, Args(args, n));
-      } catch (const ScriptThrow&) {
-        throw;
-      } catch (const FatalError&) {
-        throw;
-      } catch (const std::exception& e) {
-        Throw(e.what());
+      Value made = Native([&] { return c->nativeCtor(rt, instance, Args(args, n)); });
+      if (made.IsNative() && c != cls) {
+        // A script class derived from a host class: the host's new object is the instance.
+        AsNative(made)->cls = cls;
+        InitFields(cls, made);
+        BindEvents(cls, made);
       }
       if (!made.IsUndefined()) return made;
       break;
@@ -353,7 +381,8 @@ bool Interpreter::ClassGet(ScopeObject* cls, std::u16string_view name, const Val
     for (auto& a : c->accessors) {
       if (a.first == name) {
         if (a.second.getter.IsUndefined()) Throw("Property '" + Utf16ToUtf8(name) + "' cannot be read");
-        out = Call(a.second.getter, self, nullptr, 0);
+        Value getter = a.second.getter;  // held: the class may change while it runs
+        out = Call(getter, self, nullptr, 0);
         return true;
       }
     }
@@ -369,7 +398,8 @@ bool Interpreter::ClassSet(ScopeObject* cls, std::u16string_view name, const Val
   const Accessor* a = cls->FindAccessor(name);
   if (!a) return false;
   if (a->setter.IsUndefined()) Throw("Property '" + Utf16ToUtf8(name) + "' is read-only");
-  Call(a->setter, self, &v, 1);
+  Value setter = a->setter;  // held: the class may change while it runs
+  Call(setter, self, &v, 1);
   return true;
 }
 
@@ -387,7 +417,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
       NativeObj* n = AsNative(obj);
       if (n->cls && ClassGet(n->cls.get(), name, obj, out)) return out;
       if (n->nativeClass && ClassGet(n->nativeClass.get(), name, obj, out)) return out;
-      if (n->host && n->host->GetProperty(rt, name, out)) return out;
+      if (n->host && Native([&] { return n->host->GetProperty(rt, name, out); })) return out;
       if (auto* e = n->fields.Find(name)) return e->value;
       return Value();
     }
@@ -451,7 +481,7 @@ void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Va
       NativeObj* n = AsNative(obj);
       if (n->cls && ClassSet(n->cls.get(), name, obj, v)) return;
       if (n->nativeClass && ClassSet(n->nativeClass.get(), name, obj, v)) return;
-      if (n->host && n->host->SetProperty(rt, name, v)) return;
+      if (n->host && Native([&] { return n->host->SetProperty(rt, name, v); })) return;
       n->fields.Set(name, v);
       return;
     }
@@ -566,7 +596,7 @@ bool Interpreter::HasMember(const Value& obj, const Value& key) {
       NativeObj* n = AsNative(obj);
       std::u16string k = KeyOf(key);
       Value out;
-      return n->fields.Find(k) || (n->host && n->host->GetProperty(rt, k, out));
+      return n->fields.Find(k) || (n->host && Native([&] { return n->host->GetProperty(rt, k, out); }));
     }
     default: Throw("'in' needs an object, not " + Describe(obj));
   }
@@ -668,8 +698,17 @@ std::u16string Interpreter::ToString(const Value& v) {
     case Type::Symbol: return std::u16string(v.SymbolName());
     case Type::String: return v.AsString();
     case Type::Array: {
+      // An array that contains itself shows as empty where it recurs.
+      ArrayObject* a = AsArray(v);
+      for (ArrayObject* open : converting_)
+        if (open == a) return u"";
+      converting_.push_back(a);
+      struct Pop {
+        std::vector<ArrayObject*>& v;
+        ~Pop() { v.pop_back(); }
+      } pop{converting_};
       std::u16string out;
-      auto items = AsArray(v)->items;  // a copy: element conversions may run script
+      auto items = a->items;  // a copy: element conversions may run script
       for (size_t i = 0; i < items.size(); ++i) {
         if (i) out += u",";
         if (!items[i].IsUndefinedOrNull()) out += ToString(items[i]);
@@ -681,7 +720,10 @@ std::u16string Interpreter::ToString(const Value& v) {
       if (o->cls) {
         Value fn;
         if (o->cls->DerivesFrom(errorClass.get())) {
-          if (auto* m = o->props.Find(u"message")) return ToString(m->value);
+          if (auto* m = o->props.Find(u"message")) {
+            Value message = m->value;  // held: converting it may run script
+            return ToString(message);
+          }
         }
         if (ClassGet(o->cls.get(), u"toString", v, fn) && fn.IsFunction() && AsFunction(fn)->code) {
           Value s = Call(fn, v, nullptr, 0);
@@ -726,10 +768,15 @@ std::string Interpreter::Describe(const Value& v) const {
 }
 
 Value Interpreter::TypeOf(const Value& v) const {
-  static const char16_t* names[] = {u"undefined", u"null",   u"boolean", u"integer",   u"float",
-                                    u"length",    u"symbol", u"string",  u"array",     u"object",
-                                    u"function",  u"namespace", u"class", u"object", u"object"};
-  return Value::Symbol(names[static_cast<int>(v.type())]);
+  // Interned once: typeof is frequent in page code.
+  static const std::vector<int32_t> ids = [] {
+    std::vector<int32_t> r;
+    for (const char16_t* n : {u"undefined", u"null", u"boolean", u"integer", u"float", u"length", u"symbol", u"string",
+                              u"array", u"object", u"function", u"namespace", u"class", u"object", u"object"})
+      r.push_back(InternSymbol(n));
+    return r;
+  }();
+  return Value::SymbolById(ids[static_cast<size_t>(v.type())]);
 }
 
 bool Interpreter::LooseEquals(const Value& a, const Value& b) const {
@@ -797,7 +844,8 @@ Value Interpreter::Binary(Op op, const Value& a, const Value& b) {
       if (a.IsString() && b.IsString()) return Value::Boolean(WildcardMatch(a.AsString(), b.AsString()));
       if (a.IsString() && b.IsRegExp()) {
         std::wstring s(a.AsString().begin(), a.AsString().end());
-        return Value::Boolean(std::regex_search(s, AsRegExp(b)->re));
+        std::wsmatch m;
+        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, s.cbegin(), s.cend(), m));
       }
       return Value::Boolean(a.StrictEquals(b));
     default: break;

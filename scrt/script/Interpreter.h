@@ -68,6 +68,21 @@ class Interpreter {
     if (heap.ShouldCollect()) heap.Collect();
   }
 
+  // Runs host or built-in code: a std::exception it throws becomes a script
+  // error at the current line, which script code can catch.
+  template <class F>
+  auto Native(F&& body) -> decltype(body()) {
+    try {
+      return body();
+    } catch (const ScriptThrow&) {
+      throw;
+    } catch (const FatalError&) {
+      throw;
+    } catch (const std::exception& e) {
+      Throw(e.what());
+    }
+  }
+
   // ---- making values
   Value NewObject(ScopeObject* cls = nullptr);
   Value NewArray(std::vector<Value> items = {});
@@ -81,6 +96,10 @@ class Interpreter {
   Value Call(const Value& fn, const Value& self, const Value* args, size_t n);
   Value Construct(const Value& cls, const Value* args, size_t n);
   void InitFields(ScopeObject* cls, const Value& instance);
+  // Attaches the class's event handlers to an element (through its on method).
+  void BindEvents(ScopeObject* cls, const Value& element);
+  // A closure of code declared in scope, over the running frame's variables.
+  Value MakeFunction(const FuncCode* code, ScopeObject* scope);
   void ExecBody(const std::vector<StmtPtr>& body, bool hoist);
 
   // ---- names
@@ -128,11 +147,10 @@ class Interpreter {
 
   uint64_t steps_ = 0;
   int entries_ = 0;
+  std::vector<ArrayObject*> converting_;  // arrays whose text is being made
 };
 
 void InstallBuiltins(Interpreter& in);
-// printf-style formatting shared by String.printf and stdout.printf.
-std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first);
 
 template <class F>
 Result Interpreter::Guard(F&& body) {

@@ -155,12 +155,14 @@ class ScopeObject : public Container {
   Ref<ScopeObject> base;
   std::vector<std::pair<std::u16string, Accessor>> accessors;
   Value ctor;  // the script constructor `function this(...)`
-  struct FieldInit {
+  // Every body of the class (it can be reopened) with the variables it was
+  // declared among: its instance fields and events are set up per instance.
+  struct Body {
     std::shared_ptr<Program> program;
     const ClassDecl* decl;
     Ref<EnvObject> env;
   };
-  std::vector<FieldInit> fieldInits;  // `this var` declarations of every body of the class
+  std::vector<Body> bodies;
   NativeFunction nativeCtor;          // built-in classes made with new
 };
 
@@ -211,6 +213,17 @@ class NativeObj : public Container {
   Ref<ScopeObject> cls;  // script class bound by AttachClass
   PropMap fields;
 };
+
+// The standard library's matcher recurses about once per character of the
+// text, so a long text could overflow the stack: such a text never matches.
+constexpr std::ptrdiff_t kMaxRegExpText = 2000;
+
+inline bool RegExpSearch(const std::wregex& re, std::wstring::const_iterator begin, std::wstring::const_iterator end,
+                         std::wsmatch& m,
+                         std::regex_constants::match_flag_type flags = std::regex_constants::match_default) {
+  if (end - begin > kMaxRegExpText) return false;
+  return std::regex_search(begin, end, m, re, flags);
+}
 
 inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }
 inline ArrayObject* AsArray(const Value& v) { return static_cast<ArrayObject*>(v.heap()); }

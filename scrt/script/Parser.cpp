@@ -44,7 +44,6 @@ class Parser {
   // ---- tokens
 
   void Advance() {
-    prevLine_ = cur_.line;
     cur_ = lex_.Next(regexAllowed_);
     // After an operand a slash divides; anywhere else it starts a regular expression.
     switch (cur_.kind) {
@@ -107,8 +106,12 @@ class Parser {
     Advance();
     return n;
   }
-  // Member names after '.' may be keywords.
+  // Member names after '.' may be keywords, or '@' (an element's attributes).
   std::u16string ExpectMemberName() {
+    if (cur_.IsPunct("@")) {
+      Advance();
+      return u"@";
+    }
     if (cur_.kind != Tok::Ident && cur_.kind != Tok::Keyword)
       Fail("Expected a member name but found " + Describe(cur_));
     std::u16string n = Utf8ToUtf16(cur_.text);
@@ -339,15 +342,28 @@ class Parser {
       regexAllowed_ = savedRegex;
       return nullptr;  // a variable named event
     }
-    std::u16string name = ExpectIdent();
+    ClassDecl::Event ev = EventParts(line);
     auto call = Make<CallExpr>(line);
     auto on = Make<MemberExpr>(line);
     on->object = NameRef(u"self", line);
     on->name = u"on";
     call->callee = std::move(on);
     auto nameLit = Make<LiteralExpr>(line);
-    nameLit->value = Value::String(name);
+    nameLit->value = Value::String(ev.name);
     call->args.push_back(std::move(nameLit));
+    if (ev.selector) call->args.push_back(std::move(ev.selector));
+    auto handler = Make<FunctionExpr>(line);
+    handler->code = ev.handler;
+    call->args.push_back(std::move(handler));
+    auto s = Make<ExprStmt>(line);
+    s->expr = std::move(call);
+    return s;
+  }
+
+  // After "event": the name, an optional $(selector), optional (params), the body.
+  ClassDecl::Event EventParts(int line) {
+    ClassDecl::Event ev;
+    ev.name = ExpectIdent();
     if (cur_.kind == Tok::Ident && cur_.text == "$") {
       Advance();
       auto join = Make<CallExpr>(line);
@@ -356,10 +372,9 @@ class Parser {
       dollar->name = u"$";
       join->callee = std::move(dollar);
       join->args = StringizerArguments();
-      call->args.push_back(std::move(join));
+      ev.selector = std::move(join);
     }
-    // The handler: optional (params), then the body, as a function.
-    FunctionScope fs(*this, name, line);
+    FunctionScope fs(*this, ev.name, line);
     if (AcceptPunct("(")) {
       if (!cur_.IsPunct(")")) {
         do {
@@ -371,16 +386,12 @@ class Parser {
       ExpectPunct(")");
     }
     fs.Body();
-    auto handler = Make<FunctionExpr>(line);
-    handler->code = fs.Finish();
-    call->args.push_back(std::move(handler));
-    auto s = Make<ExprStmt>(line);
-    s->expr = std::move(call);
-    return s;
+    ev.handler = fs.Finish();
+    return ev;
   }
 
   StmtPtr ExpressionStatementFrom(ExprPtr start, int line) {
-    // Continue an expression whose first operand is already parsed (rare: an
+    // An expression statement whose first operand is already parsed (an
     // immediately called function literal).
     auto s = Make<ExprStmt>(line);
     s->expr = std::move(start);
@@ -498,7 +509,12 @@ class Parser {
       }
       if (cur_.kind == Tok::Ident && cur_.text == "property") {
         Advance();
-        ClassProperty(*c, mline);
+        ClassProperty(*c);
+        continue;
+      }
+      if (cur_.kind == Tok::Ident && cur_.text == "event") {
+        Advance();
+        c->events.push_back(EventParts(mline));
         continue;
       }
       if (cur_.IsKeyword("this")) {
@@ -533,7 +549,7 @@ class Parser {
   }
 
   // property name(v) { get { ... } set { ... } }, each part a statement.
-  void ClassProperty(ClassDecl& c, int line) {
+  void ClassProperty(ClassDecl& c) {
     ClassDecl::Property prop;
     prop.name = ExpectMemberName();
     ExpectPunct("(");
@@ -553,7 +569,6 @@ class Parser {
       fs.code->body.push_back(Statement());
       (isGet ? prop.getter : prop.setter) = fs.Finish();
     }
-    (void)line;
     c.properties.push_back(std::move(prop));
   }
 
@@ -1194,7 +1209,6 @@ class Parser {
 
   Lexer lex_;
   Token cur_;
-  int prevLine_ = 1;
   bool regexAllowed_ = true;
   bool allowIn_ = true;
   int nesting_ = 0;

@@ -44,6 +44,8 @@ Runtime::~Runtime() = default;
 
 Value Runtime::GlobalNamespace() const { return Value::FromHeap(Type::Namespace, impl_->global.get()); }
 
+Value Runtime::BuiltinNamespace() const { return Value::FromHeap(Type::Namespace, impl_->builtins.get()); }
+
 Value Runtime::NewNamespace(std::u16string_view name) {
   Ref<ScopeObject> ns = impl_->NewScope(std::u16string(name), false, impl_->builtins.get());
   return Value::FromHeap(Type::Namespace, ns.get());
@@ -96,7 +98,6 @@ void Runtime::DefineFunction(std::string_view dottedName, NativeFunction fn) {
 Value Runtime::Lookup(std::string_view dottedName) const { return Lookup(GlobalNamespace(), dottedName); }
 
 Value Runtime::Lookup(const Value& ns, std::string_view dottedName) const {
-  Interpreter& in = *impl_;
   auto parts = SplitDotted(dottedName);
   Value cur = ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace();
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -109,7 +110,6 @@ Value Runtime::Lookup(const Value& ns, std::string_view dottedName) const {
     if (!e) return Value();
     cur = e->value;
   }
-  (void)in;
   return cur;
 }
 
@@ -158,9 +158,10 @@ Value Runtime::NewFunction(std::u16string_view name, NativeFunction fn) {
   return impl_->NewNativeFunction(std::u16string(name), std::move(fn));
 }
 
-Value Runtime::NewClass(std::u16string_view name, const Value& base) {
+Value Runtime::NewClass(std::u16string_view name, const Value& base, NativeFunction constructor) {
   Ref<ScopeObject> c = impl_->NewScope(std::u16string(name), true, impl_->builtins.get());
   if (base.IsClass()) c->base = AsScope(base);
+  c->nativeCtor = std::move(constructor);
   return Value::FromHeap(Type::Class, c.get());
 }
 
@@ -193,6 +194,17 @@ Result Runtime::SetProperty(const Value& obj, std::u16string_view name, const Va
   });
 }
 
+std::vector<std::u16string> Runtime::Keys(const Value& obj) const {
+  const PropMap* map = nullptr;
+  if (obj.IsObject()) map = &AsObject(obj)->props;
+  else if (obj.IsNamespace() || obj.IsClass()) map = &AsScope(obj)->members;
+  else if (obj.IsNative()) map = &AsNative(obj)->fields;
+  std::vector<std::u16string> keys;
+  if (map)
+    for (auto& e : map->entries()) keys.push_back(e.key);
+  return keys;
+}
+
 size_t Runtime::ArrayLength(const Value& array) const { return array.IsArray() ? AsArray(array)->items.size() : 0; }
 
 Value Runtime::ArrayItem(const Value& array, size_t index) const {
@@ -221,6 +233,7 @@ Result Runtime::AttachClass(const Value& native, const Value& cls) {
     if (!cls.IsClass()) in.Throw("AttachClass needs a class");
     AsNative(native)->cls = AsScope(cls);
     in.InitFields(AsScope(cls), native);
+    in.BindEvents(AsScope(cls), native);
     Value hook = in.GetMember(native, u"attached");
     if (hook.IsFunction()) in.Call(hook, native, nullptr, 0);
     return Value();

@@ -46,9 +46,14 @@ Value Value::String(std::u16string s) { return FromHeap(Type::String, new String
 
 Value Value::String(std::string_view utf8) { return String(Utf8ToUtf16(utf8)); }
 
-std::u16string_view Value::SymbolName() const { return scrt::script::SymbolName(u_.i); }
+std::u16string_view Value::SymbolName() const {
+  return type_ == Type::Symbol ? scrt::script::SymbolName(u_.i) : std::u16string_view();
+}
 
-const std::u16string& Value::AsString() const { return static_cast<StringObject*>(u_.p)->s; }
+const std::u16string& Value::AsString() const {
+  static const std::u16string empty;
+  return type_ == Type::String ? static_cast<StringObject*>(u_.p)->s : empty;
+}
 
 std::string Value::AsUtf8() const { return Utf16ToUtf8(AsString()); }
 

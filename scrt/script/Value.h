@@ -185,8 +185,9 @@ class Value {
   double AsNumber() const { return type_ == Type::Integer ? u_.i : u_.f; }
   Unit LengthUnit() const { return unit_; }
   int32_t SymbolId() const { return u_.i; }
+  // The name of a symbol (without '#'); empty for any other value.
   std::u16string_view SymbolName() const;
-  // Only for strings.
+  // The text of a string; an empty text for any other value.
   const std::u16string& AsString() const;
   std::string AsUtf8() const;
   HeapObject* heap() const { return IsHeap() ? u_.p : nullptr; }

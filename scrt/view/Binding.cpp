@@ -53,7 +53,6 @@ void Binding::Shutdown() {
   }
   for (auto& e : alive) e->SetPeer(nullptr);
   documents.clear();
-  globals.clear();
 }
 
 Value Binding::Wrap(dom::Element& element) {
@@ -131,7 +130,6 @@ void Binding::StartTimer(int ms, const Value& fn, const Value& self) {
 void Binding::DocumentParsed(dom::Document& document) {
   DocumentState& state = documents[&document];
   state.ns = rt.NewNamespace(u"document");
-  for (auto& [name, value] : globals) rt.Define(state.ns, name, value);
   Value root = Wrap(document.Root());
   rt.Define(state.ns, "self", root);
   dom::Element* rootElement = &document.Root();
@@ -195,7 +193,7 @@ bool Binding::HandleEvent(dom::Element& element, dom::Event& event) {
   script::Result method = rt.GetProperty(self, HandlerMethod(event.type));
   if (!method.ok || !method.value.IsFunction()) return false;
   Value answer = Invoke(method.value, self, {EventObject(event)});
-  return answer.IsBoolean() ? answer.AsBoolean() : !answer.IsUndefinedOrNull() && !(answer.IsInteger() && answer.AsInteger() == 0);
+  return answer.IsBoolean() && answer.AsBoolean();
 }
 
 }  // namespace scrt::view

@@ -51,7 +51,7 @@ public:
   const script::Value& ElementClass() const { return elementClass; }
 
   // A name every document's scripts see (view, Element, Sciter).
-  void AddGlobal(std::string name, script::Value value) { globals.emplace_back(std::move(name), std::move(value)); }
+  void AddGlobal(std::string_view name, const script::Value& value) { rt.Define(rt.BuiltinNamespace(), name, value); }
 
   // Ends every binding before the runtime goes, so no element outlives its script object.
   void Shutdown();
@@ -77,7 +77,6 @@ private:
   script::Value elementClass;
   std::map<const dom::Document*, DocumentState> documents;
   std::vector<std::weak_ptr<dom::Element>> wrapped;
-  std::vector<std::pair<std::string, script::Value>> globals;
 };
 
 // The host class `Element` with its methods; ElementClass.cpp.
@@ -92,6 +91,7 @@ public:
   Binding& binding;
   std::weak_ptr<dom::Element> element;
   std::shared_ptr<dom::Element> kept;  // while the script holds it outside every tree
+  std::vector<std::pair<script::Value, int>> handlers;  // script handler and its id, for off()
 };
 
 }  // namespace scrt::view

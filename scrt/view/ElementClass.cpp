@@ -1,6 +1,5 @@
 // Elements as scripts see them: properties served by ElementObject, methods
 // of the host class `Element`.
-#include "dom/Behavior.h"
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "view/Binding.h"
@@ -185,7 +184,7 @@ bool ElementObject::GetProperty(Runtime& rt, std::u16string_view name, Value& ou
   else if (name == u"html") out = Value::String(e->InnerHtml());
   else if (name == u"outerHtml") out = Value::String(e->OuterHtml());
   else if (name == u"value") out = FromDom(e->GetValue());
-  else if (name == u"attributes") out = rt.NewNative(std::make_shared<AttributesObject>(e));
+  else if (name == u"attributes" || name == u"@") out = rt.NewNative(std::make_shared<AttributesObject>(e));
   else if (name == u"state") out = rt.NewNative(std::make_shared<StateObject>(binding, e));
   else if (name == u"style") out = rt.NewNative(std::make_shared<StyleObject>(e));
   else if (name == u"parent") out = binding.Wrap(e->Parent());
@@ -224,7 +223,17 @@ bool ElementObject::SetProperty(Runtime& rt, std::u16string_view name, const Val
 
 Value MakeElementClass(Binding& b) {
   Runtime& rt = b.Rt();
-  Value cls = rt.NewClass(u"Element");
+  // new Element(tag, text) and Element.create(tag, text): an element outside
+  // every tree until it is inserted.
+  auto create = [&b](Runtime& r, const Value&, const Args& a) {
+    auto e = dom::Element::Create(Utf8(r, a[0]));
+    if (a.size() > 1 && !a[1].IsUndefinedOrNull()) e->SetText(Utf8(r, a[1]));
+    Value object = b.Wrap(*e);
+    b.KeepAlive(object, true);
+    return object;
+  };
+  Value cls = rt.NewClass(u"Element", Value(), create);
+  rt.DefineMethod(cls, u"create", create);
   auto method = [&](std::u16string_view name, auto body) {
     rt.DefineMethod(cls, name, [&b, body](Runtime& r, const Value& self, const Args& args) -> Value {
       return body(r, self, *Self(b, self), args);
@@ -260,10 +269,25 @@ Value MakeElementClass(Binding& b) {
     Value fn = withSelector ? a[2] : a[1];
     if (!fn.IsFunction()) throw ScriptError("on() needs a function");
     std::string type = Utf8(r, a[0]);
-    e.On(type, withSelector ? Utf8(r, a[1]) : std::string(), [&b, fn](dom::Element& at, dom::Event& event) {
+    int id = e.On(type, withSelector ? Utf8(r, a[1]) : std::string(), [&b, fn](dom::Element& at, dom::Event& event) {
       Value answer = b.Invoke(fn, b.Wrap(at), {b.EventObject(event)});
       return answer.IsBoolean() && answer.AsBoolean();
     });
+    if (auto object = std::static_pointer_cast<ElementObject>(r.NativeOf(self))) object->handlers.emplace_back(fn, id);
+    return self;
+  });
+  // off(handler) removes every registration of that function.
+  method(u"off", [](Runtime& r, const Value& self, dom::Element& e, const Args& a) {
+    auto object = std::static_pointer_cast<ElementObject>(r.NativeOf(self));
+    auto& list = object->handlers;
+    for (auto it = list.begin(); it != list.end();) {
+      if (it->first.StrictEquals(a[0])) {
+        e.Off(it->second);
+        it = list.erase(it);
+      } else {
+        ++it;
+      }
+    }
     return self;
   });
   method(u"append", [&b](Runtime& r, const Value& self, dom::Element& e, const Args& a) {
@@ -319,13 +343,6 @@ Value MakeElementClass(Binding& b) {
   method(u"scrollToView", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
   method(u"update", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
 
-  rt.DefineMethod(cls, u"create", [&b](Runtime& r, const Value&, const Args& a) {
-    auto e = dom::Element::Create(Utf8(r, a[0]));
-    if (a.size() > 1 && !a[1].IsUndefinedOrNull()) e->SetText(Utf8(r, a[1]));
-    Value object = b.Wrap(*e);
-    b.KeepAlive(object, true);
-    return object;
-  });
   return cls;
 }
 

@@ -3,7 +3,6 @@
 #include "dom/Event.h"
 #include "view/Binding.h"
 
-#include <functional>
 
 namespace scrt::view {
 

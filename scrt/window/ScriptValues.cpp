@@ -15,9 +15,6 @@ using script::Value;
 
 namespace {
 
-// Objects keep their keys in insertion order; the language itself lists them.
-const char* kEntries = R"(function Entries(o) { var list = []; for (var (k, v) in o) list.push([k, v]); return list; })";
-
 // An engine value held by a script value: released with it.
 struct Held {
   Held(const SCITER_VALUE& v) {
@@ -41,10 +38,7 @@ void SetText(SCITER_VALUE& out, const std::u16string& text, SC_UINT units = UT_S
 
 }  // namespace
 
-ScriptValues::ScriptValues(Runtime& rt) : rt(rt) {
-  Value ns = rt.NewNamespace(u"engine");
-  if (rt.Evaluate(kEntries, "engine:values", ns)) entries = rt.Lookup(ns, "Entries");
-}
+ScriptValues::ScriptValues(Runtime& rt) : rt(rt) {}
 
 Value ScriptValues::ToScript(const SCITER_VALUE& v) {
   SC_UINT type = T_UNDEFINED, units = 0;
@@ -137,20 +131,19 @@ void ScriptValues::FromScript(const Value& v, SCITER_VALUE& out) {
       ValueNthElementValueSet(&out, static_cast<SC_INT>(i), &item);
       ValueClear(&item);
     }
-  } else if (v.IsObject() && entries.IsFunction()) {
+  } else if (v.IsObject()) {
+    // In the order the keys were first set.
     SetEmptyMap(&out);
-    script::Result list = rt.CallFunction(entries, Value(), {v});
-    if (!list.ok) return;
-    for (std::size_t i = 0; i < rt.ArrayLength(list.value); ++i) {
-      Value pair = list.value.IsArray() ? rt.ArrayItem(list.value, i) : Value();
-      SCITER_VALUE key, item;
+    for (const std::u16string& name : rt.Keys(v)) {
+      script::Result item = rt.GetProperty(v, name);
+      SCITER_VALUE key, slot;
       ValueInit(&key);
-      ValueInit(&item);
-      FromScript(rt.ArrayItem(pair, 0), key);
-      FromScript(rt.ArrayItem(pair, 1), item);
-      ValueSetValueToKey(&out, &key, &item);
+      ValueInit(&slot);
+      SetText(key, name);
+      FromScript(item.ok ? item.value : Value(), slot);
+      ValueSetValueToKey(&out, &key, &slot);
       ValueClear(&key);
-      ValueClear(&item);
+      ValueClear(&slot);
     }
   }
 }

@@ -18,7 +18,6 @@ public:
 
 private:
   script::Runtime& rt;
-  script::Value entries;  // a script function listing an object's [key, value] pairs
 };
 
 }  // namespace scrt::window

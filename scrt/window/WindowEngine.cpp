@@ -132,7 +132,6 @@ WindowEngine* WindowEngine::Find(HWND hwnd) {
 }
 
 void WindowEngine::UseClock(const dom::Clock* clock) { virtualClock = clock; }
-const dom::Clock* WindowEngine::VirtualClock() { return virtualClock; }
 
 WindowEngine::WindowEngine(HWND hwnd) : hwnd(hwnd) {}
 
@@ -150,8 +149,10 @@ void WindowEngine::SetCallback(LPSciterHostCallback cb, void* parameter) {
 void WindowEngine::DropView() {
   KillTimer(hwnd, kTimerId);
   KillTimer(hwnd, kCloseTimerId);
-  values.reset();
+  // The view first: scripts that run while its documents close may still
+  // call the host's functions, which convert through the values.
   view.reset();
+  values.reset();
 }
 
 bool WindowEngine::LoadFile(const std::u16string& url) {

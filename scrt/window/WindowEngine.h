@@ -25,7 +25,6 @@ public:
   static WindowEngine* Find(HWND hwnd);
   // The test variant runs every view on this clock instead of the steady one.
   static void UseClock(const dom::Clock* clock);
-  static const dom::Clock* VirtualClock();
 
   explicit WindowEngine(HWND hwnd);
   ~WindowEngine() override;

@@ -61,6 +61,14 @@ TEST_F(CascadeTest, SpecificityOrderInlineAndImportance) {
   EXPECT_EQ(b1.Style().GetColor("color")->ToString(), "#FFFFFF");
   b1.ClearStyle("color");
   EXPECT_EQ(b1.StyleValue("color"), "blue");
+  b1.SetStyle("--Ripple", "#0076D7");
+  b1.SetStyle("margin", "4px");
+  EXPECT_EQ(b1.StyleValue("--Ripple"), "#0076D7");
+  EXPECT_EQ(b1.StyleValue("margin-left"), "4px");
+  b1.ClearStyle("--Ripple");
+  b1.ClearStyle("margin");
+  EXPECT_EQ(b1.StyleValue("--Ripple"), "");
+  EXPECT_EQ(b1.StyleValue("margin-left"), "2px");
 }
 
 TEST_F(CascadeTest, InheritanceDirectionAndCustomProperties) {
@@ -142,6 +150,17 @@ TEST_F(CascadeTest, ResolutionPicksThePictureAndFollowsChanges) {
     view.env.SetResolution(c.dpi);
     EXPECT_EQ(Get("#card", "background-image"), c.picture) << c.dpi;
   }
+}
+
+TEST_F(CascadeTest, ARefreshBindsWhatTheNewMediaSelect) {
+  Load(R"(<style>@media (resolution > 120dpi) { lu-product-logo { prototype: LargeLogo; } }</style>
+          <lu-product-logo #logo/>)");
+  view.binding.log.clear();
+  view.env.SetResolution(144);
+  doc->Refresh();
+  view.env.SetResolution(96);
+  doc->Refresh();
+  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"attach LargeLogo  #logo", "detach LargeLogo #logo"}));
 }
 
 TEST_F(CascadeTest, StyleSetsApplyToTheirOwnerAndItsContent) {

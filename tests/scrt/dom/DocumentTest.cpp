@@ -146,6 +146,18 @@ TEST_F(DocumentTest, ClosingTheMainDocumentClosesItsFramesAndUnbindsOnce) {
   EXPECT_TRUE(view.binding.log.empty());
 }
 
+TEST_F(DocumentTest, PagesFramingOrIncludingThemselvesEnd) {
+  view.source.files["this://app/loop.htm"] = R"(<include src="loop-part.htm"/><frame src="loop.htm"/>)";
+  view.source.files["this://app/loop-part.htm"] = R"(<span/><include src="loop-part.htm"/>)";
+  auto doc = Document::Load(view.env, "this://app/loop.htm");
+  ASSERT_NE(doc, nullptr);
+  int frames = 0;
+  for (Document* d = doc.get(); d; d = d->SelectFirst("frame") ? d->SelectFirst("frame")->FrameDocument() : nullptr)
+    ++frames;
+  EXPECT_EQ(frames, 9);
+  EXPECT_EQ(doc->SelectAll("span").size(), 8u);
+}
+
 TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
   EXPECT_EQ(Document::Load(view.env, "this://app/nothing.htm"), nullptr);
   view.source.files["this://app/broken.htm"] =
@@ -157,6 +169,27 @@ TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
   EXPECT_EQ(doc->SelectFirst("#p")->Text(), "ok");
   for (const char* url : {"this://app/gone.css", "this://app/gone.js", "this://app/gone.htm"})
     EXPECT_NE(std::find(view.source.fetched.begin(), view.source.fetched.end(), url), view.source.fetched.end());
+}
+
+TEST_F(DocumentTest, TheBindingsObjectStaysWithItsElement) {
+  struct Expandos : ElementPeer {
+    explicit Expandos(int* gone) : gone(gone) {}
+    ~Expandos() override { ++*gone; }
+    int* gone;
+  };
+  int gone = 0;
+  Document* page = main->SelectFirst("#front")->FrameDocument();
+  std::shared_ptr<Node> content = page->SelectFirst("#content")->shared_from_this();
+  auto& element = static_cast<Element&>(*content);
+  element.SetPeer(std::make_unique<Expandos>(&gone));
+  ElementPeer* peer = element.Peer();
+  content->Detach();
+  page->SelectFirst("body")->Append(content);
+  EXPECT_EQ(element.Peer(), peer);
+  EXPECT_EQ(gone, 0);
+  content->Detach();
+  content.reset();
+  EXPECT_EQ(gone, 1);
 }
 
 TEST_F(DocumentTest, ElementsCreatedByScriptJoinTheDocument) {

@@ -74,6 +74,17 @@ TEST_F(EventTest, SelectorHandlersBubbleUntilHandled) {
   EXPECT_TRUE(trace.empty());
 }
 
+TEST_F(EventTest, MarkupSetAsInnerHtmlBindsAndHandlesClicks) {
+  Element& content = Get("#content");
+  content.SetInnerHtml(R"(By clicking, you agree to the<br><a href="" #license-agreement-link tabindex="1">License</a>)");
+  Element* link = doc->SelectFirst("#license-agreement-link");
+  ASSERT_NE(link, nullptr);
+  EXPECT_EQ(link->BehaviorName(), "hyperlink");
+  Record(doc->Root(), "click", "#license-agreement-link", true);
+  EXPECT_TRUE(input.Click(*link));
+  EXPECT_EQ(trace.size(), 1u);
+}
+
 TEST_F(EventTest, ButtonsClickOnReleaseInsideAndOnEnterOrSpace) {
   Record(doc->Root(), "click", "lu-button", true);
   Element& button = Get("#install-button");
@@ -247,9 +258,10 @@ TEST_F(EventTest, EventsFromAFrameBubbleIntoTheMainDocument) {
   Document* page = mainDoc->SelectFirst("#f")->FrameDocument();
   ASSERT_NE(page, nullptr);
   Record(mainDoc->Root(), "click", "#install-button", true);  // a selector of the other document
+  Record(mainDoc->Root(), "click", "frame", false);
   Record(mainDoc->Root(), "click", "", true);
   EXPECT_TRUE(input.Click(*page->SelectFirst("#install-button")));
-  EXPECT_EQ(trace, (std::vector<std::string>{"html:click@<install-button"}));
+  EXPECT_EQ(trace, (std::vector<std::string>{"html:click@f<install-button", "html:click@<install-button"}));
 }
 
 }  // namespace

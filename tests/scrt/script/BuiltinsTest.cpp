@@ -14,6 +14,8 @@ TEST(Builtins, String) {
   RunTable({
       {"\"Hello\".length", "integer:5"},
       {"\"MiXed\".toLowerCase() + \"MiXed\".toUpperCase()", "string:mixedMIXED"},
+      {"\"ÄÖÜ Straße ПРИВЕТ Ωμέγα\".toLowerCase()", "string:äöü straße привет ωμέγα"},
+      {"\"äöü ÿ привет\".toUpperCase()", "string:ÄÖÜ ÿ ПРИВЕТ"},
       {"\"abcdef\".substr(2, 3)", "string:cde"},
       {"\"abcdef\".substr(-2)", "string:ef"},
       {"\"abcdef\".substring(4, 1)", "string:bcd"},
@@ -52,6 +54,7 @@ TEST(Builtins, String) {
       {"String.printf(\"[%s][%5s][%-5s][%.2s]\", \"ab\", \"ab\", \"ab\", \"abc\")", "string:[ab][   ab][ab   ][ab]"},
       {"String.printf(\"%s %s %d%%\", #sym, [1, 2], 50)", "string:sym 1,2 50%"},
       {"String.printf(\"%c%c\", 79, \"K\")", "string:OK"},
+      {"String.printf(\"%ld|%+d|%d|%s\", 5, 3, \"12\")", "string:5|+3|12|undefined"},
       {"String.printf(\"%q\", 1)", "error:Unknown printf conversion '%q'"},
       {"\"abc\".substr(\"x\")", "string:abc"},
   });
@@ -114,6 +117,7 @@ TEST(Builtins, Array) {
       {"new Array(3).length", "integer:3"},
       {"var a = [1]; var b = a; b.push(2); return a.length;", "integer:2"},
       {"[1, [2, 3], null].toString()", "string:1,2,3,"},
+      {"var a = [1]; a.push(a); a.push(2); return a.join(\"-\") + \"|\" + a;", "string:1-1,,2-2|1,,2"},
   });
 }
 
@@ -169,18 +173,51 @@ TEST(Builtins, RegExp) {
       {"new RegExp(\"(\")", "error:Invalid regular expression /(/: Mismatched '(' and ')' in regular expression"},
       {"/a/g.source + /a/g.flags", "string:ag"},
       {"var x = 4 / 2 / 1; return x;", "integer:2"},
+      // Texts beyond the matcher's safe length never match, instead of exhausting the stack.
+      {"var s = \"https://\"; for (var i = 0; i < 1992; i++) s += \"a\"; return /^(https:\\/\\/\\S+)$/.test(s);", "boolean:true"},
+      {"var s = \"https://\"; for (var i = 0; i < 5000; i++) s += \"a\"; return /^(https:\\/\\/\\S+)$/.test(s) || s.match(/a/) != null || s like /a/;",
+       "boolean:false"},
   });
 }
 
-TEST(Builtins, SymbolFunctionAndErrors) {
+TEST(Builtins, Symbol) {
   RunTable({
       {"#standard == #standard", "boolean:true"},
       {"#standard == \"standard\"", "boolean:false"},
       {"Symbol(\"solid\") == #solid", "boolean:true"},
       {"#solid-with-shadow.toString()", "string:solid-with-shadow"},
+      {"\"x\" + #solid", "string:xsolid"},
+      {"var o = {}; o[#k] = 1; return Object.keys(o)[0];", "string:k"},
+  });
+}
+
+TEST(Builtins, Length) {
+  Runtime rt;
+  EXPECT_EQ(RunSnippet(rt, "1in.toFloat(#px)"), "float:96.0");
+  EXPECT_EQ(RunSnippet(rt, "(72pt).toInteger(#px)"), "integer:96");
+  EXPECT_EQ(RunSnippet(rt, "(2.54cm).toFloat(#in)"), "float:1.0");
+  EXPECT_EQ(RunSnippet(rt, "(96dip).toPixels()"), "float:96.0");
+  EXPECT_EQ(RunSnippet(rt, "(46px).toFloat()"), "float:46.0");
+  EXPECT_EQ(RunSnippet(rt, "(2em).toFloat(#px)"), "undefined:undefined");
+  EXPECT_EQ(RunSnippet(rt, "(1in).toFloat(#furlong)"), "error:Unknown unit #furlong");
+  EXPECT_EQ(RunSnippet(rt, "(1.5em).units"), "symbol:em");
+  rt.SetPixelsPerInch(144);  // a display at 150 %
+  EXPECT_EQ(RunSnippet(rt, "1in.toFloat(#px) / 96.0"), "float:1.5");
+  EXPECT_EQ(RunSnippet(rt, "1in.toFloat(#px).toInteger()"), "integer:144");
+}
+
+TEST(Builtins, Function) {
+  RunTable({
       {"function f(a, b) { return this.base + a + b; } return f.call({base: 1}, 2, 3);", "integer:6"},
       {"function f(a, b) { return this.base + a + b; } return f.apply({base: 1}, [2, 3]);", "integer:6"},
       {"function named() {} return named.name;", "string:named"},
+      {"var x = 5; x(); return 0;", "error:'x' is not a function"},
+      {"var o = {}; return o.nothing();", "error:'nothing' is undefined, not a function"},
+  });
+}
+
+TEST(Builtins, Error) {
+  RunTable({
       {"var e = new Error(\"boom\"); return e.message + \" \" + (e instanceof Error);", "string:boom true"},
       {"var e = new Error(\"boom\"); return e.line;", "integer:2"},
       {"if (true) throw new Error(\"thrown\"); return 0;", "error:thrown"},
@@ -188,8 +225,13 @@ TEST(Builtins, SymbolFunctionAndErrors) {
       {"if (true) throw 42; return 0;", "error:42"},
       {"class MyError : Error { function this(m) { super(m); this.extra = 1; } } try { throw new MyError(\"mine\"); } catch (e) { return e.message + e.extra + (e instanceof Error); }",
        "string:mine1true"},
-      {"var x = 5; x(); return 0;", "error:'x' is not a function"},
-      {"var o = {}; return o.nothing();", "error:'nothing' is undefined, not a function"},
+      {"try { [].x.y; } catch (e) { return e.message + \" at \" + e.file + \":\" + e.line; }",
+       "string:Cannot read property 'y' of undefined at test.tis:2"},
+  });
+}
+
+TEST(Builtins, BooleanAndString) {
+  RunTable({
       {"Boolean(1)", "boolean:true"},
       {"String(12) + String(#s)", "string:12s"},
   });

@@ -87,9 +87,13 @@ TEST(Host, IncludesResolveAgainstTheIncludingFile) {
   Result broken = rt.Call(page, "Util.Broken", {});
   ASSERT_FALSE(broken.ok);
   EXPECT_EQ(broken.error.Text(), "this://app/controls/lu-util.js(3): Variable 'nope' is not declared");
-  // Each document namespace has its own members.
+  // Each document namespace has its own members; the built-in namespace is shared.
   EXPECT_TRUE(rt.Lookup("Util").IsUndefined());
   EXPECT_TRUE(rt.Lookup(page, "Util.Broken").IsFunction());
+  rt.Define(rt.BuiltinNamespace(), "Sciter.version", Value::Integer(4));
+  EXPECT_EQ(RunSnippet(rt, "Sciter.version"), "integer:4");
+  ASSERT_TRUE(rt.Evaluate("var v = Sciter.version;", "this://app/pages/v.js", page).ok);
+  EXPECT_EQ(rt.Lookup(page, "v").AsInteger(), 4);
 
   Result missing = rt.Evaluate(files["this://app/pages/bad.js"], "this://app/pages/bad.js");
   ASSERT_FALSE(missing.ok);
@@ -150,6 +154,13 @@ class FakeElement : public NativeObject {
       out = Value::String(text);
       return true;
     }
+    if (name == u"on") {
+      out = rt.NewFunction(u"on", [this](Runtime&, const Value&, const Args& a) {
+        handlers.push_back(std::vector<Value>(a.begin(), a.end()));
+        return Value();
+      });
+      return true;
+    }
     if (name == u"append") {
       out = rt.NewFunction(u"append", [this](Runtime&, const Value&, const Args& a) {
         children.push_back(a[0].IsString() ? a[0].AsString() : u"?");
@@ -167,6 +178,7 @@ class FakeElement : public NativeObject {
   std::u16string id = u"install-button";
   std::u16string text;
   std::vector<std::u16string> children;
+  std::vector<std::vector<Value>> handlers;  // the arguments of each on() call
 };
 
 TEST(Host, ElementClassesRunOnNativeObjects) {
@@ -186,6 +198,8 @@ TEST(Host, ElementClassesRunOnNativeObjects) {
                           "  function detached() { log.push(\"detached\"); }\n"
                           "  function click() { this.clicks++; return this.describe() + \" \" + this.clicks; }\n"
                           "  property caption(v) { get return \"[\" + this.text + \"]\"; set this.text = v; }\n"
+                          "  event mouseup (evt) { return this.click() + \" \" + evt; }\n"
+                          "  event click $(a#{this.id}-link) { return \"link\"; }\n"
                           "}\n",
                           "controls/lu-button.js")
                   .ok);
@@ -194,17 +208,46 @@ TEST(Host, ElementClassesRunOnNativeObjects) {
   Result a = rt.AttachClass(el, cls);
   ASSERT_TRUE(a.ok) << a.error.Text();
   EXPECT_EQ(fake->children, std::vector<std::u16string>{u"caption"});
+  ASSERT_EQ(fake->handlers.size(), 2u);  // bound before attached() ran
+  EXPECT_EQ(rt.ToString(fake->handlers[0][0]), u"mouseup");
+  Result up = rt.CallFunction(fake->handlers[0][1], el, {Value::String(u"evt")});
+  ASSERT_TRUE(up.ok) << up.error.Text();
+  EXPECT_EQ(up.value.AsString(), u"element install-button 1 evt");
+  EXPECT_EQ(rt.ToString(fake->handlers[1][1]), u"a#install-button-link");
+  ASSERT_TRUE(fake->handlers[1][2].IsFunction());
   EXPECT_EQ(fake->text, u"OK");
-  EXPECT_EQ(RunSnippet(rt, "button.click()"), "string:element install-button 1");
+  EXPECT_EQ(RunSnippet(rt, "button.click()"), "string:element install-button 2");
   EXPECT_EQ(RunSnippet(rt, "button.caption = \"Go\"; return button.caption;"), "string:[Go]");
   EXPECT_EQ(fake->text, u"Go");
   EXPECT_EQ(RunSnippet(rt, "button.krnl = {k: 1}; return button.krnl.k;"), "integer:1");  // a plain field
+  EXPECT_EQ(rt.Keys(el), (std::vector<std::u16string>{u"clicks", u"krnl"}));
+  EXPECT_EQ(RunSnippet(rt, "button.@ = {tabindex: \"3\"}; return button.@[\"tabindex\"];"), "string:3");
   EXPECT_EQ(RunSnippet(rt, "button instanceof Element && button instanceof ButtonControl"), "boolean:true");
   EXPECT_TRUE(rt.ClassOf(el).IsClass());
   ASSERT_TRUE(rt.DetachClass(el).ok);
   EXPECT_EQ(RunSnippet(rt, "log.join(\",\")"), "string:attached install-button,detached");
   EXPECT_EQ(RunSnippet(rt, "button instanceof ButtonControl"), "boolean:false");
   EXPECT_TRUE(rt.ClassOf(el).IsUndefined());
+}
+
+TEST(Host, HostClassesConstructNativeObjects) {
+  Runtime rt;
+  std::vector<std::shared_ptr<FakeElement>> made;
+  Value elementClass = rt.NewClass(u"Element", Value(), [&](Runtime& r, const Value&, const Args& a) {
+    made.push_back(std::make_shared<FakeElement>());
+    made.back()->id = r.ToString(a[0]);
+    return r.NewNative(made.back(), r.Lookup("Element"));
+  });
+  rt.Define("Element", elementClass);
+  ASSERT_TRUE(rt.Evaluate("class Group : Element { this var tight = true; function kind() { return \"group \" + this.id; } }\n"
+                          "var plain = new Element(\"option\");\n"
+                          "var group = new Group(\"g1\");\n",
+                          "new.js")
+                  .ok);
+  ASSERT_EQ(made.size(), 2u);
+  EXPECT_EQ(RunSnippet(rt, "plain.id + \" \" + (plain instanceof Element) + \" \" + (plain instanceof Group)"),
+            "string:option true false");
+  EXPECT_EQ(RunSnippet(rt, "group.kind() + \" \" + group.tight + \" \" + (group instanceof Group)"), "string:group g1 true true");
 }
 
 TEST(Host, EventDeclarationsAttachHandlersToSelf) {
@@ -315,6 +358,31 @@ TEST(Host, CyclesAreReclaimed) {
   EXPECT_GT(s.collections, 1u);  // it also ran by itself
   EXPECT_GT(s.collected, 150000u);  // three cycle members per iteration
   EXPECT_LT(s.trackedObjects, before + 100);
+}
+
+TEST(Host, ReloadedDocumentsDoNotAccumulate) {
+  Runtime rt;
+  const char* page =
+      "class PageControl { this var items = []; function attached() { this.items.push(this); } }\n"
+      "var state = { page: null };\n"
+      "function onPageLoaded(krnl) { state.page = new PageControl(); state.page.attached(); krnl.last = onPageLoaded; }\n";
+  Value krnl = rt.NewObject();
+  rt.Define("krnl", krnl);
+  size_t baseline = 0;
+  for (int load = 0; load < 200; ++load) {
+    Value ns = rt.NewNamespace(u"page");
+    ASSERT_TRUE(rt.Evaluate(page, "this://app/pages/page.js", ns).ok);
+    Value fn = rt.Lookup(ns, "onPageLoaded");
+    ASSERT_TRUE(rt.CallFunction(fn, Value(), {krnl}).ok);
+    if (load == 9) {
+      rt.SetProperty(krnl, u"last", Value());
+      rt.CollectGarbage();
+      baseline = rt.GetStats().trackedObjects;
+    }
+  }
+  rt.SetProperty(krnl, u"last", Value());
+  rt.CollectGarbage();
+  EXPECT_LE(rt.GetStats().trackedObjects, baseline);
 }
 
 TEST(Host, LongChainsAreFreedWithoutDeepRecursion) {

@@ -199,6 +199,9 @@ TEST(Language, Classes) {
   ASSERT_TRUE(rt.Evaluate("class A { function m() { return 1; } }\nclass A { function n() { return 2; } }", "a.js").ok);
   EXPECT_EQ(RunSnippet(rt, "var a = new A(); return a.m() + a.n();"), "integer:3");  // reopened
   EXPECT_EQ(RunSnippet("var B = 5; class A : B {} return 0;"), "error:The base of class 'A' is an integer, not a class");
+  Runtime cyclic;
+  Result r = cyclic.Evaluate("class A {}\nclass B : A {}\nclass A : B {}\n", "cyclic.js");
+  EXPECT_EQ(r.error.Text(), "cyclic.js(3): Class 'A' cannot derive from itself");
 }
 
 TEST(Language, NamespacesAndScopes) {
@@ -223,6 +226,13 @@ TEST(Language, NamespacesAndScopes) {
   EXPECT_EQ(RunSnippet(rt, "nothing"), "error:Variable 'nothing' is not declared");
   EXPECT_EQ(RunSnippet(rt, "undeclared = 1"), "error:Variable 'undeclared' is not declared");
   EXPECT_EQ(RunSnippet(rt, "var x = 1; { var x = 2; } return x;"), "integer:1");
+  // The right-hand side may grow the namespace that holds the target.
+  ASSERT_TRUE(rt.Evaluate("namespace Lumora { var counter = 1;\n"
+                          "  function Grow() { for (var i = 0; i < 100; i++) Lumora[\"m\" + i] = i; return 1; }\n"
+                          "  function Twice() { counter += Grow(); counter++; return counter; } }\n",
+                          "g.js")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "Lumora.Twice()"), "integer:3");
 }
 
 TEST(Language, SyntaxErrors) {

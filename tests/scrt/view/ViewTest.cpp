@@ -74,12 +74,44 @@ protected:
           view.on("resolutionchange", function() { Log("dpi " + 1in.toFloat(#px)); });
           function Animate() {
             $(#bar).animate(function(p) { Log("step " + p); return p < 0.5; }, function() { Log("end"); }, 100);
+            var ticks = 0;
+            $(#bar).timer(1500, function() { Log("tick"); return ++ticks < 2; });
           }
           namespace Syscall {
             function Echo(a, b) { return Host.Resolve([a, b]); }
             function Fail() { throw "broken"; }
             function Frames() {
               return $(#front).ns.Name() + "," + $(#back).ns.Name() + "," + $(#front).document.$(#title).text;
+            }
+            function Reload() {
+              var loaded = $(#front).load("pages/b.htm");
+              return loaded + "," + $(#front).ns.Name() + "," + $(#front).url;
+            }
+            function Elements() {
+              var out = [];
+              var ok = $(#ok);
+              ok.note = "kept";
+              var box = $(#box);
+              box.state.checked = true;
+              out.push(box.value);
+              ok.attributes["title"] = "Go";
+              ok.attributes.addClass("big");
+              out.push(ok.attributes["title"] + " " + ok.attributes.hasClass("big") + " " + ok.attributes["class"]);
+              ok.style["margin-top"] = "3px";
+              out.push(ok.style["margin-top"]);
+              ok.append(Element.create("span", "new"));
+              var made = new Element("b");
+              made.text = "bold";
+              ok.append(made);
+              out.push(made instanceof Element);
+              out.push(ok.html);
+              ok.detach();
+              self.$(body).append(ok);
+              out.push($(#ok).note + " " + ($(#ok) === ok));
+              var back = $(#back);
+              back.detach();
+              out.push($$(frame).length + " " + (back.ns === undefined));
+              return out.join(",");
             }
             function Window() {
               view.windowFrame = #solid-with-shadow;
@@ -106,6 +138,7 @@ protected:
           this var clicks = 0;
           function attached() { Log("attached " + this.id); this.text = "0"; }
           function detached() { Log("detached " + this.id); }
+          event mousedown (evt) { Log("down " + this.id); }
           function onMouse(evt) {
             if (evt.type != "mouseup") return false;
             this.clicks += 1;
@@ -139,6 +172,7 @@ protected:
 
 TEST_F(ViewTest, FramesHaveNamespacesOfTheirOwn) {
   EXPECT_EQ(Call("Syscall.Frames"), "a:Welcome,b:no title,Welcome");
+  EXPECT_EQ(Call("Syscall.Reload"), "true,b:no title,this://app/pages/b.htm");
   EXPECT_EQ(host.errors, std::vector<std::string>{});
   // A page function is not visible from the main document.
   EXPECT_EQ(view->Runtime().Lookup(view->MainNamespace(), "Name").IsUndefined(), true);
@@ -148,7 +182,7 @@ TEST_F(ViewTest, CallsReachTheHostObjectAndGiveTheScriptsValueOrItsError) {
   EXPECT_EQ(host.calls.front(), "GetHost/0");
   EXPECT_EQ(Call("Syscall.Echo", {u"Event:Next", u"Box:Yes"}), "Event:Next|Box:Yes");
   EXPECT_EQ(host.calls.back(), "Resolve Event:Next|Box:Yes");
-  EXPECT_EQ(Call("Syscall.Fail"), "error: this://app/main.htm(15): broken");
+  EXPECT_EQ(Call("Syscall.Fail"), "error: this://app/main.htm(17): broken");
   EXPECT_NE(Call("Syscall.Missing").find("error: "), std::string::npos);
 }
 
@@ -161,7 +195,7 @@ TEST_F(ViewTest, PrototypeClassesBindOnceAndHandleTheirEvents) {
   EXPECT_EQ(counter->Text(), "2");
   // A moved element keeps its instance; a detached one runs detached.
   auto node = counter->Detach();
-  EXPECT_EQ(Log(), "attached counter; detached counter");
+  EXPECT_EQ(Log(), "attached counter; down counter; down counter; detached counter");
   EXPECT_EQ(host.errors, std::vector<std::string>{});
 }
 
@@ -186,6 +220,8 @@ TEST_F(ViewTest, AnimationsRunOnTheVirtualClock) {
   EXPECT_EQ(Log(), "attached counter; step 0.16; step 0.32");
   dom::AdvanceVirtualTime(clock, view->Timers(), 1000);
   EXPECT_EQ(Log(), "attached counter; step 0.16; step 0.32; step 0.48; step 0.64; end");
+  dom::AdvanceVirtualTime(clock, view->Timers(), 3000);  // a timer that runs twice
+  EXPECT_EQ(Log(), "attached counter; step 0.16; step 0.32; step 0.48; step 0.64; end; tick; tick");
 }
 
 TEST_F(ViewTest, ClosingHandlerRefusesThenAllows) {
@@ -193,6 +229,11 @@ TEST_F(ViewTest, ClosingHandlerRefusesThenAllows) {
   view->Runtime().Define(view->MainNamespace(), "allowClose", Value::Boolean(true));
   EXPECT_TRUE(view->CanClose("by-code"));
   EXPECT_EQ(Log(), "attached counter; closing by-chrome; closing by-code");
+}
+
+TEST_F(ViewTest, ElementsAsScriptsSeeThem) {
+  EXPECT_EQ(Call("Syscall.Elements"), "true,Go true big,3px,true,OK<span>new</span><b>bold</b>,kept true,1 true");
+  EXPECT_EQ(host.errors, std::vector<std::string>{});
 }
 
 TEST_F(ViewTest, WindowPropertiesReachTheHostAndOnlyHttpsLaunches) {

@@ -1,0 +1,40 @@
+const Host = view.GetHost();
+var allowClose = false;
+var agreed = "No";
+
+function Answer(name) {
+  Host.ResolveSyscall(["Event:" + name, "Agree:" + agreed, "Page:" + $(#page).ns.PageName()]);
+}
+
+self.on("click", "#next", function(evt) { Answer(this.attributes.hasClass("bound") ? "Next" : "Unbound"); return true; });
+self.on("change", "#agree", function(evt) { agreed = this.value ? "Yes" : "No"; return true; });
+self.on("change", "#language", function(evt) { Answer("Language " + this.value); return true; });
+self.closing = function(reason) {
+  Answer("Closing " + reason);
+  return allowClose;
+};
+
+view.on("resolutionchange", function() { Answer("Dpi " + 1in.toFloat(#px).toInteger()); });
+
+namespace Syscall {
+  // Commands of the host: the answer leaves through the host object.
+  function GetList(a, b) {
+    Host.ResolveSyscall([a, b, Host.GetBrand(), (1in.toFloat(#px) > 0).toString()]);
+    return "answered";
+  }
+  function Animate() {
+    $(#next).animate(function(p) { return true; }, function() { Answer("Animated"); }, 100);
+  }
+  function Dress() {
+    view.windowCaption = "Setup";
+    view.windowIcon = "images/setup.ico";
+    view.windowFrame = #solid;
+    view.windowMinSize = [300, 200];
+    view.move(40, 30, 320, 240, true);
+    return [view.box(#width, #client, #screen), view.box(#height, #client, #screen), view.box(#left, #client, #screen)];
+  }
+  function Info(n) { return { page: $(#page).ns.PageName(), list: [n + 1, "two", true], none: [] }; }
+  function AllowClose() { allowClose = true; }
+  function CloseByCode() { view.close(); }
+  function Fail() { throw "broken"; }
+}
