@@ -69,7 +69,9 @@ void WindowRenderer::Update() {
 }
 
 const Box* WindowRenderer::Root() {
-  if (!root) Relayout();
+  // Boxes point at elements, which scripts may have removed since: answers
+  // about them come from a layout of now.
+  Update();
   return root.get();
 }
 
@@ -89,8 +91,9 @@ void WindowRenderer::PaintTo(HDC dc, RECT area) {
   RECT client{};
   GetClientRect(config.hwnd, &client);
   if (!back.Resize(client.right, client.bottom)) return;
-  if (const Box* r = Root()) {
-    painter.Paint(*r, back, area, NowMs());
+  if (!root) Relayout();
+  if (root) {
+    painter.Paint(*root, back, area, NowMs());
   } else {
     FillRect(back.Dc(), &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }
@@ -168,8 +171,9 @@ bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       if (LOWORD(lParam) != HTCLIENT) return false;
       // The cursor is inherited: the nearest element with a box tells.
       bool pointer = false;
-      for (dom::Element* e = ElementAt(lastX, lastY); e; e = e->Parent())
-        if (const Box* b = FindBox(*Root(), *e)) {
+      dom::Element* under = ElementAt(lastX, lastY);
+      for (dom::Element* e = under; e && root; e = e->Parent())
+        if (const Box* b = FindBox(*root, *e)) {
           pointer = b->style.pointerCursor;
           break;
         }

@@ -42,7 +42,7 @@ public:
   bool Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
   void Update();
 
-  // The layout as it stands (laid out now if it was not yet).
+  // The layout of the documents as they are now.
   const Box* Root();
   // The element under a point of the client area, in device pixels.
   dom::Element* ElementAt(int x, int y);
