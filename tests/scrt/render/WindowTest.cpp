@@ -55,7 +55,11 @@ body { background-color: #2C354B; font-family: Arial; font-size: 14px; color: #F
 #ok { display: block; margin: 0 auto; width: 100px; height: 30px; background-color: #326BE4; border-radius: 3px;
       text-align: center; line-height: 30px; cursor: pointer; }
 #ok:hover { background-color: #09884C; }
-</style></head><body><div #panel></div><div #row><div #a></div><div #b></div><div #c></div></div>
+</style><script type="text/tiscript">
+var clicked = 0;
+self.on("click", "#ok", function(evt) { clicked += 1; return true; });
+function Clicked() { return clicked; }
+</script></head><body><div #panel></div><div #row><div #a></div><div #b></div><div #c></div></div>
 <div #turned></div><button #ok>OK</button></body></html>)~";
 
 std::string Checker() {
@@ -72,7 +76,7 @@ protected:
     ASSERT_TRUE(window.Open("this://test/page.htm", kWidth, kHeight));
     ok = window.view->Find("#ok");
     ASSERT_NE(ok, nullptr);
-    ok->On("click", "", [this](dom::Element&, dom::Event&) {
+    handler = ok->On("click", "", [this](dom::Element&, dom::Event&) {
       ++clicks;
       return true;
     });
@@ -115,6 +119,7 @@ protected:
 
   testing::RenderWindow window;
   dom::Element* ok = nullptr;
+  int handler = 0;
   int clicks = 0;
 };
 
@@ -159,6 +164,15 @@ TEST_F(RenderWindowTest, AClickOnTheWindowReachesTheElementUnderThePointer) {
   PostMessageW(window.hwnd, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   window.Pump();
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(RenderWindowTest, AClickReachesThePageScriptsHandler) {
+  ok->Off(handler);
+  ClickAt(Centre(*ok));
+  script::Result r = window.view->Call("Clicked", {});
+  ASSERT_TRUE(r.ok);
+  ASSERT_TRUE(r.value.IsInteger());
+  EXPECT_EQ(r.value.AsInteger(), 1);
 }
 
 TEST_F(RenderWindowTest, HoverRepaintsOnlyWhatChanged) {
