@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <variant>
 
 namespace scrt::render {
 namespace {
@@ -48,8 +49,14 @@ Rect ToRoot(const Box& box, Rect r) {
 // look counts only through what moves its children, which their areas show.
 std::size_t LookOf(const Box& box) {
   std::string key;
-  if (box.element)
+  if (box.element) {
     for (const auto& [name, value] : box.element->Style().Values()) key += name + ':' + value + ';';
+    // A behaviour's value shows without a style of its own (a progress bar's fill).
+    if (box.element->GetBehavior()) {
+      dom::Value v = box.element->GetValue();
+      if (const int* n = std::get_if<int>(&v)) key += '=' + std::to_string(*n);
+    }
+  }
   for (const TextFragment& f : box.text)
     key += '|' + f.text + '@' + std::to_string(f.rect.x) + ',' + std::to_string(f.rect.y);
   return std::hash<std::string>()(key);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <string>
+#include <variant>
 
 namespace scrt::render {
 namespace {
@@ -174,6 +177,7 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     if (const Picture* p = config.pictures->Get(s.backgroundImage))
       PaintPicture(*p, own, s.backgroundStretch, dc, m);
     PaintBorders(box, dc);
+    if (box.element && box.element->BehaviorName() == "progress") PaintProgress(box, dc);
     if (!box.image.empty())
       if (const Picture* p = config.pictures->Get(box.image)) PaintPicture(*p, box.ContentBox(), true, dc, m);
   }
@@ -208,6 +212,32 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     RECT sides[4] = {{l, t, r, t + ow}, {l, btm - ow, r, btm}, {l, t, l + ow, btm}, {r - ow, t, r, btm}};
     for (RECT& side : sides) Fill(dc, side, b);
   }
+}
+
+void Painter::PaintProgress(const Box& box, HDC dc) {
+  // The system's bar: a light track with a thin frame and a green fill.
+  const dom::Element& e = *box.element;
+  dom::Value v = e.GetValue();
+  const int* value = std::get_if<int>(&v);
+  char* end = nullptr;
+  std::string maxText = e.GetAttribute("max");
+  long max = std::strtol(maxText.c_str(), &end, 10);
+  if (maxText.empty() || *end != '\0' || max <= 0) max = 100;
+  Rect c = box.ContentBox();
+  RECT track{Round(c.x), Round(c.y), Round(c.Right()), Round(c.Bottom())};
+  if (box.style.background.a == 0 && box.style.backgroundImage.empty()) {
+    Fill(dc, track, Brush({0xBC, 0xBC, 0xBC, 255}));
+    RECT inner{track.left + 1, track.top + 1, track.right - 1, track.bottom - 1};
+    Fill(dc, inner, Brush({0xE6, 0xE6, 0xE6, 255}));
+    track = inner;
+  }
+  double part = value ? std::clamp(static_cast<double>(*value) / max, 0.0, 1.0) : 0.0;
+  int width = Round((track.right - track.left) * part);
+  if (width <= 0) return;
+  RECT fill = track;
+  if (box.style.rtl) fill.left = fill.right - width;
+  else fill.right = fill.left + width;
+  Fill(dc, fill, Brush({0x06, 0xB0, 0x25, 255}));
 }
 
 void Painter::PaintBorders(const Box& box, HDC dc) {

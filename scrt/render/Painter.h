@@ -56,6 +56,7 @@ private:
   void PaintBox(const Box& box, Surface& target, const Matrix& parent, RECT clip);
   void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip);
   void PaintBorders(const Box& box, HDC dc);
+  void PaintProgress(const Box& box, HDC dc);
   void PaintPicture(const Picture& picture, const Rect& local, bool stretch, HDC dc, const Matrix& m);
   HBRUSH Brush(dom::Color color);
   const Bitmap* FrameBitmap(const Picture::Frame& frame, int width, int height);

@@ -51,3 +51,18 @@ TEST(Damage, ABoxThatGoesRepaintsWhereItWas) {
 
 }  // namespace
 }  // namespace scrt::render
+
+namespace scrt::render {
+namespace {
+
+TEST(Damage, ABehavioursValueRepaintsItsBox) {
+  testing::Laid laid(R"(<progress #p max="100" style="display: block; height: 10px"></progress>)");
+  Damage::Snapshot before = Damage::Take(*laid.root);
+  laid.Element("#p")->SetValue(dom::Value(50));
+  Layout layout({&laid.metrics, 96, {}});
+  laid.root = layout.Run(laid.doc->Root(), 400, 300);
+  EXPECT_EQ(Damage::Between(before, Damage::Take(*laid.root)), (Rect{0, 0, 400, 10}));
+}
+
+}  // namespace
+}  // namespace scrt::render
