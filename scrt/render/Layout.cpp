@@ -56,8 +56,9 @@ Layout::Layout(Config c) : config(std::move(c)), scale(config.dpi > 0 ? config.d
 
 std::unique_ptr<Box> Layout::Run(dom::Element& root, double width, double height) {
   const dom::Element* parent = root.Parent();
-  std::unique_ptr<Box> box = Build(root, parent ? &parent->Style() : nullptr, 16 * scale, nullptr);
-  if (!box) return nullptr;
+  BoxStyle style = ReadBoxStyle(root.Style(), parent ? &parent->Style() : nullptr, 16 * scale, scale);
+  if (style.display == Display::None || style.collapsed) return nullptr;
+  std::unique_ptr<Box> box = Build(root, std::move(style), nullptr);
   box->fillsContainer = true;
   ResolveEdges(*box, width);
   LayOut(*box, std::max(0.0, width - box->margin.Horizontal()), std::max(0.0, height - box->margin.Vertical()));
@@ -66,13 +67,11 @@ std::unique_ptr<Box> Layout::Run(dom::Element& root, double width, double height
   return box;
 }
 
-std::unique_ptr<Box> Layout::Build(dom::Element& e, const dom::ComputedStyle* parentStyle, double parentFontSize,
-                                   Box* parent) {
+std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent) {
   auto box = std::make_unique<Box>();
   box->element = &e;
   box->parent = parent;
-  box->style = ReadBoxStyle(e.Style(), parentStyle, parentFontSize, scale);
-  if (box->style.display == Display::None || box->style.collapsed) return nullptr;
+  box->style = std::move(style);
   const dom::Element* up = e.Parent();
   box->fillsContainer = e.IsDocumentRoot() || (e.Tag() == "body" && up && up->IsDocumentRoot());
   if (e.Tag() == "img") {
@@ -102,13 +101,15 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, const dom::ComputedStyle* pa
   for (const auto& node : e.Children()) {
     if (node->IsElement()) {
       auto& child = static_cast<dom::Element&>(*node);
-      BoxStyle childStyle = ReadBoxStyle(child.Style(), &e.Style(), box->style.font.size, scale);
-      if (childStyle.display == Display::None || childStyle.collapsed) continue;
-      if (BlockLevel(child, childStyle)) {
+      auto childStyle = std::make_unique<BoxStyle>(ReadBoxStyle(child.Style(), &e.Style(), box->style.font.size, scale));
+      if (childStyle->display == Display::None || childStyle->collapsed) continue;
+      if (BlockLevel(child, *childStyle)) {
         flush();
-        if (auto b = Build(child, &e.Style(), box->style.font.size, box.get())) box->children.push_back(std::move(b));
+        box->children.push_back(Build(child, std::move(*childStyle), box.get()));
         continue;
       }
+      CollectInline(*anonymous, child, anonymous->style, std::move(childStyle));
+      continue;
     }
     CollectInline(*anonymous, *node, anonymous->style);
   }
@@ -123,7 +124,7 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, const dom::ComputedStyle* pa
   return box;
 }
 
-void Layout::CollectInline(Box& holder, dom::Node& node, const BoxStyle& style) {
+void Layout::CollectInline(Box& holder, dom::Node& node, const BoxStyle& style, std::unique_ptr<BoxStyle> own) {
   if (node.Type() == dom::NodeType::Comment) return;
   if (node.Type() == dom::NodeType::Text) {
     const std::string& text = static_cast<dom::TextNode&>(node).Data();
@@ -159,8 +160,9 @@ void Layout::CollectInline(Box& holder, dom::Node& node, const BoxStyle& style) 
     return;
   }
   // An inline element lends its style to its text.
-  auto own = std::make_unique<BoxStyle>(ReadBoxStyle(e.Style(), e.Parent() ? &e.Parent()->Style() : nullptr,
-                                                     style.font.size, scale));
+  if (!own)
+    own = std::make_unique<BoxStyle>(
+        ReadBoxStyle(e.Style(), e.Parent() ? &e.Parent()->Style() : nullptr, style.font.size, scale));
   if (own->display == Display::None || own->collapsed) return;
   const BoxStyle* kept = own.get();
   holder.inlineStyles.push_back(std::move(own));

@@ -37,9 +37,11 @@ public:
   double Scale() const { return scale; }
 
 private:
-  std::unique_ptr<Box> Build(dom::Element& element, const dom::ComputedStyle* parentStyle, double parentFontSize,
-                             Box* parent);
-  void CollectInline(Box& holder, dom::Node& node, const BoxStyle& style);
+  // The box of an element whose style is read and shown.
+  std::unique_ptr<Box> Build(dom::Element& element, BoxStyle style, Box* parent);
+  // Inline content of node into holder; own is the node's style when it is
+  // an element whose style is read already.
+  void CollectInline(Box& holder, dom::Node& node, const BoxStyle& style, std::unique_ptr<BoxStyle> own = nullptr);
   void ResolveEdges(Box& box, double containerWidth);
   double LineHeight(const BoxStyle& style);
 
