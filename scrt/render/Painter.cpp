@@ -146,6 +146,8 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     DeleteObject(region);
   };
 
+  // The children of an earlier sibling may have narrowed the clip.
+  clipTo(clip);
   if (s.visible) {
     if (!s.backdrop.Empty()) {
       RECT under = Intersect(clip, target.Clip(m.Bounds(own)));
@@ -157,7 +159,6 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
       Rect r{sh.x - sh.spread, sh.y - sh.spread, box.rect.w + 2 * sh.spread, box.rect.h + 2 * sh.spread};
       target.Shadow(m.Bounds(r), sh.blur, sh.color, clip);
     }
-    clipTo(clip);
     Use(dc, m);
     double radius = *std::max_element(s.radius, s.radius + 4);
     if (s.background.a == 255) {
