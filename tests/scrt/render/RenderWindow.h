@@ -28,8 +28,8 @@ public:
   }
 
   // Opens a borderless window whose client area is width x height at (0, 0)
-  // and loads url into it.
-  bool Open(const std::string& url, int width, int height) {
+  // and loads url into it, laid out for a display of dpi pixels per inch.
+  bool Open(const std::string& url, int width, int height, double dpi = 96) {
     static const wchar_t* kClass = L"ScrtRenderTestWindow";
     WNDCLASSW wc{};
     wc.lpfnWndProc = &RenderWindow::Proc;
@@ -39,7 +39,7 @@ public:
     RegisterClassW(&wc);
     hwnd = CreateWindowExW(0, kClass, L"render", WS_POPUP, 0, 0, width, height, nullptr, nullptr, wc.hInstance, this);
     if (!hwnd) return false;
-    view = std::make_unique<view::View>(view::View::Config{this, &clock, 96});
+    view = std::make_unique<view::View>(view::View::Config{this, &clock, dpi});
     if (!view->Load(url)) return false;
     renderer = std::make_unique<WindowRenderer>(WindowRenderer::Config{hwnd, view.get()});
     ShowWindow(hwnd, SW_SHOWNORMAL);

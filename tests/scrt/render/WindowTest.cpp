@@ -70,10 +70,14 @@ std::string Checker() {
 
 class RenderWindowTest : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override { Open(96); }
+
+  void Open(double dpi) {
     window.files["this://test/page.htm"] = kPage;
     window.files["this://test/checker.bmp"] = Checker();
-    ASSERT_TRUE(window.Open("this://test/page.htm", kWidth, kHeight));
+    // The window grows with the display scale, as the page sizes it.
+    int scale = static_cast<int>(dpi * 100 / 96);
+    ASSERT_TRUE(window.Open("this://test/page.htm", kWidth * scale / 100, kHeight * scale / 100, dpi));
     ok = window.view->Find("#ok");
     ASSERT_NE(ok, nullptr);
     handler = ok->On("click", "", [this](dom::Element&, dom::Event&) {
@@ -173,6 +177,24 @@ TEST_F(RenderWindowTest, AClickReachesThePageScriptsHandler) {
   ASSERT_TRUE(r.ok);
   ASSERT_TRUE(r.value.IsInteger());
   EXPECT_EQ(r.value.AsInteger(), 1);
+}
+
+class ScaledWindowTest : public RenderWindowTest {
+protected:
+  void SetUp() override { Open(144); }
+};
+
+TEST_F(ScaledWindowTest, PxFollowTheDisplayScaleAndClicksFindTheScaledBox) {
+  std::optional<Rect> box = window.renderer->BoxOf(*ok);
+  ASSERT_TRUE(box);
+  EXPECT_DOUBLE_EQ(box->w, 150);  // 100px at 144 dpi
+  EXPECT_DOUBLE_EQ(box->h, 45);
+  RECT client{};
+  GetClientRect(window.hwnd, &client);
+  POINT centre = Centre(*ok);
+  EXPECT_LT(centre.y, client.bottom);
+  ClickAt(centre);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(RenderWindowTest, HoverRepaintsOnlyWhatChanged) {
