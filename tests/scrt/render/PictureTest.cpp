@@ -1,3 +1,4 @@
+#include "PictureFiles.h"
 #include "render/Picture.h"
 
 #include <gtest/gtest.h>
@@ -8,14 +9,7 @@
 namespace scrt::render {
 namespace {
 
-void Put16(std::string& s, unsigned v) {
-  s += static_cast<char>(v & 0xFF);
-  s += static_cast<char>(v >> 8 & 0xFF);
-}
-void Put32(std::string& s, unsigned v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
+using namespace testing;
 
 // A DIB header and pixels of a 2 x 2 picture; rows bottom up.
 std::string Dib(int bpp, const std::string& palette, const std::string& rows, int heightFactor = 1) {
@@ -95,47 +89,8 @@ TEST(Picture, IconTakesItsMaskAndTheNearestSize) {
   EXPECT_EQ(p->frames[0].pixels[0], 0xFF808080u);
 }
 
-// A GIF whose LZW stream clears the table before every pixel, so that every
-// code is three bits wide: easy to write by hand, valid to decode.
-std::string GifFrame(int x, int y, int w, int h, const std::vector<int>& indices, int delayCs, int disposal,
-                     int transparent) {
-  std::string s = "\x21\xF9\x04";
-  s += static_cast<char>(disposal << 2 | (transparent >= 0 ? 1 : 0));
-  Put16(s, delayCs);
-  s += static_cast<char>(transparent >= 0 ? transparent : 0);
-  s += '\0';
-  s += '\x2C';
-  Put16(s, x);
-  Put16(s, y);
-  Put16(s, w);
-  Put16(s, h);
-  s += '\0';
-  s += '\x02';
-  std::vector<int> codes;
-  for (int i : indices) codes.push_back(4), codes.push_back(i);
-  codes.push_back(5);
-  std::string data;
-  unsigned bits = 0;
-  int count = 0;
-  for (int c : codes) {
-    bits |= static_cast<unsigned>(c) << count;
-    count += 3;
-    while (count >= 8) data += static_cast<char>(bits & 0xFF), bits >>= 8, count -= 8;
-  }
-  if (count > 0) data += static_cast<char>(bits & 0xFF);
-  s += static_cast<char>(data.size());
-  s += data;
-  s += '\0';
-  return s;
-}
-
 TEST(Picture, GifFramesComposeWithTransparencyAndDisposal) {
-  std::string gif = "GIF89a";
-  Put16(gif, 2);
-  Put16(gif, 1);
-  gif += "\x81";  // a global table of 4 colours
-  gif += std::string("\0\0", 2);
-  gif += std::string("\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 12);
+  std::string gif = GifHeader(2, 1);
   gif += GifFrame(0, 0, 2, 1, {1, 2}, 5, 1, -1);   // red, green; kept
   gif += GifFrame(1, 0, 1, 1, {3}, 7, 2, -1);      // blue over green; then cleared
   gif += GifFrame(0, 0, 2, 1, {0, 1}, 0, 0, 0);    // index 0 transparent

@@ -1,6 +1,7 @@
 // The renderer in a real window under Wine: what the window shows compared
 // with its accepted picture, and the window's mouse and keyboard messages
 // reaching the element under the pointer.
+#include "PictureFiles.h"
 #include "RenderWindow.h"
 #include "render/Picture.h"
 
@@ -14,19 +15,6 @@ namespace scrt::render {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200;
-
-std::string Put32(std::uint32_t v) {
-  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
-}
-
-// A 32-bit top-down BMP of 0xAARRGGBB pixels.
-std::string WriteBmp(int w, int h, const std::vector<std::uint32_t>& pixels) {
-  std::string s = "BM" + Put32(54 + 4 * w * h) + Put32(0) + Put32(54);
-  s += Put32(40) + Put32(w) + Put32(static_cast<std::uint32_t>(-h)) + std::string("\x01\x00\x20\x00", 4) + Put32(0) +
-       Put32(4 * w * h) + Put32(2835) + Put32(2835) + Put32(0) + Put32(0);
-  for (std::uint32_t p : pixels) s += Put32(p | 0xFF000000u);
-  return s;
-}
 
 std::wstring BesideTheTest(const wchar_t* name) {
   wchar_t self[MAX_PATH];
@@ -65,7 +53,7 @@ function Clicked() { return clicked; }
 std::string Checker() {
   std::vector<std::uint32_t> px(16);
   for (int i = 0; i < 16; ++i) px[i] = ((i % 4) + (i / 4)) % 2 ? 0xFFFFFFFF : 0xFF000000;
-  return WriteBmp(4, 4, px);
+  return testing::Bmp32(4, 4, px);
 }
 
 class RenderWindowTest : public ::testing::Test {
@@ -131,7 +119,7 @@ TEST_F(RenderWindowTest, ShowsThePageAsAccepted) {
   std::vector<std::uint32_t> shot = Screenshot();
   std::optional<Picture> accepted = DecodePicture(ReadFile(BesideTheTest(L"accepted\\page.bmp")));
   auto keep = [&] {
-    std::ofstream(BesideTheTest(L"page.actual.bmp").c_str(), std::ios::binary) << WriteBmp(kWidth, kHeight, shot);
+    std::ofstream(BesideTheTest(L"page.actual.bmp").c_str(), std::ios::binary) << testing::Bmp32(kWidth, kHeight, shot);
   };
   if (!accepted) keep();
   ASSERT_TRUE(accepted) << "no accepted picture; this run's is page.actual.bmp beside the test";
@@ -225,6 +213,28 @@ TEST_F(RenderWindowTest, TabThenEnterOrSpaceClicksTheFocusedButton) {
   press(VK_RETURN);
   press(VK_SPACE);
   EXPECT_EQ(clicks, 2);
+}
+
+TEST(AnimatedPicture, FramesOfAGifFollowInTheWindow) {
+  testing::RenderWindow window;
+  window.files["this://test/gif.htm"] =
+      "<html><head><style>html, body { margin: 0; } #g { width: 40px; height: 40px; "
+      "background-image: url(anim.gif); background-size: 100% 100%; }</style></head><body><div #g></div></body></html>";
+  // Red and green, a tenth of a second each.
+  window.files["this://test/anim.gif"] = testing::GifHeader(1, 1) + testing::GifFrame(0, 0, 1, 1, {1}, 10, 0, -1) +
+                                         testing::GifFrame(0, 0, 1, 1, {2}, 10, 0, -1) + ";";
+  ASSERT_TRUE(window.Open("this://test/gif.htm", 100, 100));
+  bool red = false, green = false;
+  for (int i = 0; i < 40 && !(red && green); ++i) {
+    window.Pump(25);
+    HDC dc = GetDC(window.hwnd);
+    COLORREF c = GetPixel(dc, 20, 20);
+    ReleaseDC(window.hwnd, dc);
+    red = red || c == RGB(255, 0, 0);
+    green = green || c == RGB(0, 255, 0);
+  }
+  EXPECT_TRUE(red);
+  EXPECT_TRUE(green);
 }
 
 }  // namespace
