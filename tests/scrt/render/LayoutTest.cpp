@@ -149,6 +149,26 @@ TEST(Layout, TextLinesAlignAndMirrorRightToLeft) {
   EXPECT_DOUBLE_EQ(q->text[1].rect.x, 75);
 }
 
+TEST(Layout, PicturesTakeTheirNaturalSizeScaledAndKeepTheirShape) {
+  dom::VirtualClock clock;
+  dom::TimerQueue timers{clock};
+  dom::Environment env{timers};
+  auto doc = dom::Document::FromHtml(env, "this://app/main.htm",
+                                     "<html><body style='margin:0'><img #a src='logo.bmp'>"
+                                     "<img #b src='logo.bmp' style='width: 10px'></body></html>");
+  FixedTextMetrics metrics;
+  std::vector<std::string> asked;
+  Layout layout({&metrics, 192, [&](const std::string& url) {
+                   asked.push_back(url);
+                   return std::optional<ImageSize>(ImageSize{20, 10});
+                 }});
+  auto root = layout.Run(doc->Root(), 400, 300);
+  EXPECT_PRED2(Near, FindBox(*root, *doc->SelectFirst("#a"))->Absolute(), (Rect{0, 0, 40, 20}));
+  EXPECT_PRED2(Near, FindBox(*root, *doc->SelectFirst("#b"))->Absolute(), (Rect{0, 20, 20, 10}));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked[0], "this://app/logo.bmp");
+}
+
 TEST(Layout, FramesHoldTheirDocumentsAndTheirRootsFill) {
   dom::VirtualClock clock;
   dom::TimerQueue timers{clock};
