@@ -26,11 +26,6 @@ struct Rect {
     double l = std::min(x, o.x), t = std::min(y, o.y);
     return {l, t, std::max(Right(), o.Right()) - l, std::max(Bottom(), o.Bottom()) - t};
   }
-  Rect Intersected(const Rect& o) const {
-    double l = std::max(x, o.x), t = std::max(y, o.y);
-    double r = std::min(Right(), o.Right()), b = std::min(Bottom(), o.Bottom());
-    return r > l && b > t ? Rect{l, t, r - l, b - t} : Rect{};
-  }
   bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
   bool operator!=(const Rect& o) const { return !(*this == o); }
 };

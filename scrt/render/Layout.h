@@ -34,8 +34,6 @@ public:
   // Lays out the tree under root to fill width x height.
   std::unique_ptr<Box> Run(dom::Element& root, double width, double height);
 
-  double Scale() const { return scale; }
-
 private:
   // The box of an element whose style is read and shown.
   std::unique_ptr<Box> Build(dom::Element& element, BoxStyle style, Box* parent);

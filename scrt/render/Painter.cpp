@@ -176,11 +176,11 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
       Use(dc, m);
     }
     if (const Picture* p = config.pictures->Get(s.backgroundImage))
-      PaintPicture(*p, own, s.backgroundStretch, dc, m);
+      PaintPicture(*p, own, s.backgroundStretch, s.backgroundRepeat, dc, m);
     PaintBorders(box, dc);
     if (box.element && box.element->BehaviorName() == "progress") PaintProgress(box, dc);
     if (!box.image.empty())
-      if (const Picture* p = config.pictures->Get(box.image)) PaintPicture(*p, box.ContentBox(), true, dc, m);
+      if (const Picture* p = config.pictures->Get(box.image)) PaintPicture(*p, box.ContentBox(), true, false, dc, m);
   }
 
   // Text takes its own visibility: an inline element may hide its words.
@@ -292,14 +292,27 @@ const Painter::Bitmap* Painter::FrameBitmap(const Picture::Frame& frame, int wid
   return &(bitmaps[&frame] = b);
 }
 
-void Painter::PaintPicture(const Picture& picture, const Rect& local, bool stretch, HDC dc, const Matrix& m) {
+void Painter::PaintPicture(const Picture& picture, const Rect& local, bool stretch, bool repeat, HDC dc,
+                           const Matrix& m) {
   const Picture::Frame& frame = picture.FrameAt(now);
   const Bitmap* b = FrameBitmap(frame, picture.width, picture.height);
   if (!b) return;
   if (picture.Animated()) animated.push_back(m.Bounds(local));
-  double w = stretch ? local.w : picture.width, h = stretch ? local.h : picture.height;
   BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-  AlphaBlend(dc, Round(local.x), Round(local.y), Round(w), Round(h), b->dc, 0, 0, picture.width, picture.height, blend);
+  if (stretch) {
+    AlphaBlend(dc, Round(local.x), Round(local.y), Round(local.w), Round(local.h), b->dc, 0, 0, picture.width,
+               picture.height, blend);
+    return;
+  }
+  // At its size from the top left corner, tiled over the box when it repeats.
+  int right = Round(local.Right()), bottom = Round(local.Bottom());
+  for (int y = Round(local.y); y < bottom; y += picture.height) {
+    for (int x = Round(local.x); x < right; x += picture.width) {
+      int w = std::min(picture.width, right - x), h = std::min(picture.height, bottom - y);
+      AlphaBlend(dc, x, y, w, h, b->dc, 0, 0, w, h, blend);
+      if (!repeat) return;
+    }
+  }
 }
 
 }  // namespace scrt::render

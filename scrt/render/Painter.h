@@ -57,7 +57,7 @@ private:
   void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip);
   void PaintBorders(const Box& box, HDC dc);
   void PaintProgress(const Box& box, HDC dc);
-  void PaintPicture(const Picture& picture, const Rect& local, bool stretch, HDC dc, const Matrix& m);
+  void PaintPicture(const Picture& picture, const Rect& local, bool stretch, bool repeat, HDC dc, const Matrix& m);
   HBRUSH Brush(dom::Color color);
   const Bitmap* FrameBitmap(const Picture::Frame& frame, int width, int height);
   void Use(HDC dc, const Matrix& m);
