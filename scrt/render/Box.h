@@ -22,6 +22,7 @@ struct TextFragment {
   dom::Color color;
   bool underline = false;
   bool rtl = false;
+  Border outline;  // an inline element's (a focused anchor's), around its words
 };
 
 // What inline content a box holds before it is broken into lines.

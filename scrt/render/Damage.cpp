@@ -19,7 +19,10 @@ Rect OwnArea(const Box& box) {
     double o = box.style.outline.width + box.style.outlineOffset;
     r = r.United(Rect{-o, -o, box.rect.w + 2 * o, box.rect.h + 2 * o});
   }
-  for (const TextFragment& f : box.text) r = r.United(f.rect);
+  for (const TextFragment& f : box.text) {
+    double o = f.outline.width;
+    r = r.United(Rect{f.rect.x - o, f.rect.y - o, f.rect.w + 2 * o, f.rect.h + 2 * o});
+  }
   return r;
 }
 
@@ -58,7 +61,8 @@ std::size_t LookOf(const Box& box) {
     }
   }
   for (const TextFragment& f : box.text)
-    key += '|' + f.text + '@' + std::to_string(f.rect.x) + ',' + std::to_string(f.rect.y);
+    key += '|' + f.text + '@' + std::to_string(f.rect.x) + ',' + std::to_string(f.rect.y) + '/' +
+           f.color.ToString() + '/' + std::to_string(f.outline.width) + f.outline.color.ToString();
   return std::hash<std::string>()(key);
 }
 

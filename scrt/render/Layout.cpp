@@ -377,6 +377,7 @@ double Layout::LayOutLines(Box& box, double cw) {
       f.color = item.style->color;
       f.underline = item.style->underline;
       f.rtl = item.style->rtl;
+      if (item.style != &s) f.outline = item.style->outline;
       current.fragments.push_back(f);
     }
     x += pending + w;

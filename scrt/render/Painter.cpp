@@ -195,6 +195,7 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
       SetTextColor(dc, Ref(f.color));
       ExtTextOutW(dc, Round(f.rect.x), Round(f.rect.y), f.rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(),
                   static_cast<UINT>(wide.size()), nullptr);
+      if (f.outline.width > 0) PaintOutline(dc, f.rect, f.outline.width, f.outline.color);
     }
   }
 
@@ -207,12 +208,17 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
   if (s.visible && s.outline.width > 0) {
     clipTo(clip);
     Use(dc, m);
-    double o = s.outline.width + s.outlineOffset, w = s.outline.width;
-    HBRUSH b = Brush(s.outline.color);
-    int l = Round(-o), t = Round(-o), r = Round(box.rect.w + o), btm = Round(box.rect.h + o), ow = Round(w);
-    RECT sides[4] = {{l, t, r, t + ow}, {l, btm - ow, r, btm}, {l, t, l + ow, btm}, {r - ow, t, r, btm}};
-    for (RECT& side : sides) Fill(dc, side, b);
+    double o = s.outlineOffset;
+    PaintOutline(dc, {-o, -o, box.rect.w + 2 * o, box.rect.h + 2 * o}, s.outline.width, s.outline.color);
   }
+}
+
+void Painter::PaintOutline(HDC dc, const Rect& around, double width, dom::Color color) {
+  HBRUSH b = Brush(color);
+  int ow = std::max(1, Round(width));
+  int l = Round(around.x) - ow, t = Round(around.y) - ow, r = Round(around.Right()) + ow, btm = Round(around.Bottom()) + ow;
+  RECT sides[4] = {{l, t, r, t + ow}, {l, btm - ow, r, btm}, {l, t, l + ow, btm}, {r - ow, t, r, btm}};
+  for (RECT& side : sides) Fill(dc, side, b);
 }
 
 void Painter::PaintProgress(const Box& box, HDC dc) {

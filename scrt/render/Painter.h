@@ -57,6 +57,8 @@ private:
   void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip);
   void PaintBorders(const Box& box, HDC dc);
   void PaintProgress(const Box& box, HDC dc);
+  // A line of width around a rectangle, outside it.
+  void PaintOutline(HDC dc, const Rect& around, double width, dom::Color color);
   void PaintPicture(const Picture& picture, const Rect& local, bool stretch, bool repeat, HDC dc, const Matrix& m);
   HBRUSH Brush(dom::Color color);
   const Bitmap* FrameBitmap(const Picture::Frame& frame, int width, int height);

@@ -66,3 +66,20 @@ TEST(Damage, ABehavioursValueRepaintsItsBox) {
 
 }  // namespace
 }  // namespace scrt::render
+
+namespace scrt::render {
+namespace {
+
+TEST(Damage, AFocusOutlineOnAnAnchorRepaintsAroundItsWords) {
+  testing::Laid laid(R"(<div style="font-size: 10px; line-height: 100%">go <a #link href="">here</a></div>)",
+                     "a:focus { outline: 2px solid red; }");
+  Damage::Snapshot before = Damage::Take(*laid.root);
+  laid.Element("#link")->SetState(dom::State::Focus, true);
+  Layout layout({&laid.metrics, 96, {}});
+  laid.root = layout.Run(laid.doc->Root(), 400, 300);
+  // The words belong to the line's box; the outline reaches 2px above and below it.
+  EXPECT_EQ(Damage::Between(before, Damage::Take(*laid.root)), (Rect{0, -2, 400, 14}));
+}
+
+}  // namespace
+}  // namespace scrt::render
