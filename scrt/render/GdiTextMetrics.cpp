@@ -1,0 +1,64 @@
+#include "render/GdiTextMetrics.h"
+
+#include <cmath>
+
+namespace scrt::render {
+
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring out(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
+  return out;
+}
+
+GdiTextMetrics::GdiTextMetrics() : dc(CreateCompatibleDC(nullptr)) {}
+
+GdiTextMetrics::~GdiTextMetrics() {
+  for (auto& [key, font] : fonts) DeleteObject(font);
+  if (dc) DeleteDC(dc);
+}
+
+HFONT GdiTextMetrics::Get(const Font& font, bool underline) {
+  auto key = std::make_pair(font, underline);
+  auto it = fonts.find(key);
+  if (it != fonts.end()) return it->second;
+  std::wstring family = Wide(font.family);
+  HFONT f = CreateFontW(-static_cast<int>(std::lround(font.size)), 0, 0, 0, font.weight, font.italic ? TRUE : FALSE,
+                        underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
+  if (!f) f = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  fonts[key] = f;
+  return f;
+}
+
+double GdiTextMetrics::Width(const Font& font, std::string_view text) {
+  auto key = std::make_pair(font, std::string(text));
+  auto known = widths.find(key);
+  if (known != widths.end()) return known->second;
+  std::wstring wide = Wide(text);
+  if (wide.empty() || !dc) return 0;
+  HGDIOBJ old = SelectObject(dc, Get(font, false));
+  SIZE size{};
+  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  SelectObject(dc, old);
+  if (widths.size() > 20000) widths.clear();
+  widths.emplace(std::move(key), size.cx);
+  return size.cx;
+}
+
+FontMetrics GdiTextMetrics::Metrics(const Font& font) {
+  auto it = metrics.find(font);
+  if (it != metrics.end()) return it->second;
+  FontMetrics m{font.size * 0.8, font.size * 0.2};
+  if (dc) {
+    HGDIOBJ old = SelectObject(dc, Get(font, false));
+    TEXTMETRICW tm{};
+    if (GetTextMetricsW(dc, &tm)) m = {static_cast<double>(tm.tmAscent), static_cast<double>(tm.tmDescent)};
+    SelectObject(dc, old);
+  }
+  metrics[font] = m;
+  return m;
+}
+
+}  // namespace scrt::render

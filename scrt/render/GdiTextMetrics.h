@@ -1,0 +1,36 @@
+// Text measured with GDI in the fonts the painter draws with; it also keeps
+// those fonts, so that measuring and drawing never disagree.
+#pragma once
+
+#include "render/TextMetrics.h"
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+namespace scrt::render {
+
+class GdiTextMetrics : public TextMetrics {
+public:
+  GdiTextMetrics();
+  ~GdiTextMetrics() override;
+  GdiTextMetrics(const GdiTextMetrics&) = delete;
+  GdiTextMetrics& operator=(const GdiTextMetrics&) = delete;
+
+  double Width(const Font& font, std::string_view text) override;
+  FontMetrics Metrics(const Font& font) override;
+  HFONT Get(const Font& font, bool underline);
+
+private:
+  HDC dc;
+  std::map<std::pair<Font, bool>, HFONT> fonts;
+  std::map<Font, FontMetrics> metrics;
+  // Pages measure the same words at every layout.
+  std::map<std::pair<Font, std::string>, double, std::less<>> widths;
+};
+
+std::wstring Wide(std::string_view utf8);
+
+}  // namespace scrt::render

@@ -1,0 +1,66 @@
+// The layout engine: from an element tree with its computed styles (frames'
+// documents included) to a tree of boxes in a viewport of device pixels.
+// Flows: vertical (the default), horizontal and stack; "*" lengths share the
+// free space of a flow along its axis and fill it across; margins, borders,
+// paddings, min and max sizes, relative and absolute positioning, text
+// broken into lines at spaces.
+#pragma once
+
+#include "render/Box.h"
+#include "render/TextMetrics.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace scrt::render {
+
+struct ImageSize {
+  int width = 0, height = 0;
+};
+
+class Layout {
+public:
+  struct Config {
+    TextMetrics* metrics = nullptr;
+    double dpi = 96;  // px are 1/96 in: the layout scales them by dpi / 96
+    // The natural size of a picture (for <img>); none when it does not load.
+    std::function<std::optional<ImageSize>(const std::string& url)> imageSize;
+  };
+
+  explicit Layout(Config config);
+
+  // Lays out the tree under root to fill width x height.
+  std::unique_ptr<Box> Run(dom::Element& root, double width, double height);
+
+private:
+  // The box of an element whose style is read and shown.
+  std::unique_ptr<Box> Build(dom::Element& element, BoxStyle style, Box* parent);
+  // Inline content of node into holder; own is the node's style when it is
+  // an element whose style is read already.
+  void CollectInline(Box& holder, dom::Node& node, const BoxStyle& style, std::unique_ptr<BoxStyle> own = nullptr);
+  void ResolveEdges(Box& box, double containerWidth);
+  double LineHeight(const BoxStyle& style);
+
+  double MaxContent(Box& box, bool minimum);
+  double InlineExtent(const Box& box, bool minimum);
+  double UsedWidth(Box& box, double available, bool fill);
+  std::optional<double> DefiniteHeight(Box& box, std::optional<double> containerHeight);
+  double ClampWidth(const Box& box, double width, double available);
+  double ClampHeight(const Box& box, double height, std::optional<double> containerHeight);
+  double FlexWeight(const Length& l) const { return l.IsFlex() ? l.value : 0; }
+
+  void LayOut(Box& box, double width, std::optional<double> height);
+  double LayOutVertical(Box& box, double cw, std::optional<double> ch);
+  double LayOutHorizontal(Box& box, double cw, std::optional<double> ch);
+  double LayOutStack(Box& box, double cw, std::optional<double> ch);
+  double LayOutLines(Box& box, double cw);
+  void LayOutAbsolute(Box& box);
+  void Offset(Box& box);
+
+  Config config;
+  double scale = 1;
+};
+
+}  // namespace scrt::render

@@ -1,0 +1,78 @@
+// Paints a tree of boxes with GDI into a surface: shadows, backgrounds
+// (colours and pictures, stretched or at their size), borders with radius,
+// text, pictures of <img>, outlines; translucent boxes through a layer,
+// translations and rotations through the world transform, clipping for
+// overflow, and the backdrop filters of the overlay on the pixels below it.
+#pragma once
+
+#include "render/Box.h"
+#include "render/GdiTextMetrics.h"
+#include "render/PictureCache.h"
+#include "render/Surface.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace scrt::render {
+
+class Painter {
+public:
+  struct Config {
+    GdiTextMetrics* text = nullptr;
+    PictureCache* pictures = nullptr;
+  };
+
+  explicit Painter(Config config);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Paints what lies within area; nowMs picks the frames of animated pictures.
+  void Paint(const Box& root, Surface& target, RECT area, std::int64_t nowMs);
+  // Where animated pictures were painted, for the next frame's repaint.
+  const std::vector<Rect>& AnimatedAreas() const { return animated; }
+
+  // A 2 x 3 affine matrix: device = local * matrix.
+  struct Matrix {
+    double m11 = 1, m12 = 0, m21 = 0, m22 = 1, dx = 0, dy = 0;
+    Point Apply(Point p) const { return {p.x * m11 + p.y * m21 + dx, p.x * m12 + p.y * m22 + dy}; }
+    Rect Bounds(const Rect& r) const;
+    bool Turned() const { return m12 != 0 || m21 != 0; }
+  };
+
+private:
+  struct Bitmap {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ previous = nullptr;
+  };
+
+  void PaintBox(const Box& box, Surface& target, const Matrix& parent, RECT clip);
+  void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip);
+  void PaintBorders(const Box& box, HDC dc);
+  void PaintProgress(const Box& box, HDC dc);
+  // A line of width around a rectangle, outside it.
+  void PaintOutline(HDC dc, const Rect& around, double width, dom::Color color);
+  void PaintPicture(const Picture& picture, const Rect& local, bool stretch, bool repeat, HDC dc, const Matrix& m);
+  HBRUSH Brush(dom::Color color);
+  const Bitmap* FrameBitmap(const Picture::Frame& frame, int width, int height);
+  void Use(HDC dc, const Matrix& m);
+  void Fill(HDC dc, const RECT& r, HBRUSH brush);
+
+  Config config;
+  std::int64_t now = 0;
+  std::vector<Rect> animated;
+  std::map<std::uint32_t, HBRUSH> brushes;
+  std::map<const Picture::Frame*, Bitmap> bitmaps;
+  std::vector<std::unique_ptr<Surface>> layers;  // one per depth of nested translucency
+  int layerDepth = 0;
+  bool turned = false;  // the world transform in use rotates
+};
+
+}  // namespace scrt::render

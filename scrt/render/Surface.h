@@ -1,0 +1,52 @@
+// A 32-bit top-down DIB section with its memory DC: the back buffer that
+// every frame is painted into before it goes to the window in one copy, and
+// the layers of translucent boxes. Pixels are premultiplied BGRA, so GDI and
+// AlphaBlend read them as they are; the effects GDI lacks (translucency,
+// shadows, backdrop blur and grey) work on them directly.
+#pragma once
+
+#include "dom/Color.h"
+#include "render/Geometry.h"
+
+#include <windows.h>
+
+#include <cstdint>
+
+namespace scrt::render {
+
+class Surface {
+public:
+  Surface() = default;
+  ~Surface();
+  Surface(const Surface&) = delete;
+  Surface& operator=(const Surface&) = delete;
+
+  // Makes the surface at least this large; false when GDI refuses.
+  bool Resize(int width, int height);
+  HDC Dc() const { return dc; }
+  int Width() const { return width; }
+  int Height() const { return height; }
+  std::uint32_t* Row(int y) const { return bits + static_cast<std::size_t>(y) * width; }
+
+  // r clipped to the surface, in whole pixels.
+  RECT Clip(const Rect& r) const;
+  // Pixel work within area (device pixels).
+  void CopyFrom(const Surface& other, RECT area);
+  // this = this * (1 - alpha) + layer * alpha.
+  void BlendFrom(const Surface& layer, RECT area, double alpha);
+  // A colour with its alpha over what is there.
+  void Fill(const Rect& r, dom::Color color);
+  // A blurred rectangle: coverage ramps over blur pixels at each edge.
+  void Shadow(const Rect& r, double blur, dom::Color color, RECT limit);
+  void Grayscale(RECT area, double amount);
+  void Blur(RECT area, int radius);
+
+private:
+  HDC dc = nullptr;
+  HBITMAP bitmap = nullptr;
+  HGDIOBJ previous = nullptr;
+  std::uint32_t* bits = nullptr;
+  int width = 0, height = 0;
+};
+
+}  // namespace scrt::render

@@ -1,0 +1,188 @@
+#include "render/WindowRenderer.h"
+
+#include "render/HitTest.h"
+#include "render/Layout.h"
+
+#include <windowsx.h>
+
+#include <chrono>
+#include <cmath>
+
+namespace scrt::render {
+namespace {
+
+// The timer that moves animated pictures on, apart from the view's timers.
+constexpr UINT_PTR kPictureTimer = 0x5C7A0101;
+constexpr UINT kPictureFrameMs = 20;
+
+std::int64_t NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+RECT Outer(const Rect& r) {
+  return {static_cast<LONG>(std::floor(r.x)) - 1, static_cast<LONG>(std::floor(r.y)) - 1,
+          static_cast<LONG>(std::ceil(r.Right())) + 1, static_cast<LONG>(std::ceil(r.Bottom())) + 1};
+}
+
+}  // namespace
+
+WindowRenderer::WindowRenderer(Config c)
+    : config(c), pictures(c.view ? c.view->Env().Source() : nullptr), painter({&text, &pictures}) {}
+
+WindowRenderer::~WindowRenderer() {
+  if (config.hwnd) KillTimer(config.hwnd, kPictureTimer);
+}
+
+void WindowRenderer::Relayout() {
+  dom::Document* doc = config.view ? config.view->MainDocument() : nullptr;
+  if (!doc) {
+    root.reset();
+    shown.clear();
+    return;
+  }
+  RECT client{};
+  GetClientRect(config.hwnd, &client);
+  Layout layout({&text, config.view->Dpi(), [this](const std::string& url) { return pictures.SizeOf(url); }});
+  root = layout.Run(doc->Root(), client.right - client.left, client.bottom - client.top);
+  shown = root ? Damage::Take(*root) : Damage::Snapshot();
+}
+
+void WindowRenderer::Update() {
+  if (!config.hwnd) return;
+  if (!root) {
+    Relayout();
+    InvalidateRect(config.hwnd, nullptr, FALSE);
+    return;
+  }
+  Damage::Snapshot before = std::move(shown);
+  Relayout();
+  if (!root) {
+    InvalidateRect(config.hwnd, nullptr, FALSE);
+    return;
+  }
+  Rect changed = Damage::Between(before, shown);
+  if (!changed.Empty()) {
+    RECT r = Outer(changed);
+    InvalidateRect(config.hwnd, &r, FALSE);
+  }
+}
+
+const Box* WindowRenderer::Root() {
+  // Boxes point at elements, which scripts may have removed since: answers
+  // about them come from a layout of now.
+  Update();
+  return root.get();
+}
+
+dom::Element* WindowRenderer::ElementAt(int x, int y) {
+  const Box* r = Root();
+  return r ? HitTest(*r, {x + 0.5, y + 0.5}) : nullptr;
+}
+
+std::optional<Rect> WindowRenderer::BoxOf(const dom::Element& element) {
+  const Box* r = Root();
+  const Box* b = r ? FindBox(*r, element) : nullptr;
+  if (!b) return std::nullopt;
+  return b->Absolute();
+}
+
+void WindowRenderer::PaintTo(HDC dc, RECT area) {
+  RECT client{};
+  GetClientRect(config.hwnd, &client);
+  if (!back.Resize(client.right, client.bottom)) return;
+  if (!root) Relayout();
+  if (root) {
+    painter.Paint(*root, back, area, NowMs());
+  } else {
+    FillRect(back.Dc(), &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  }
+  BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, back.Dc(), area.left, area.top,
+         SRCCOPY);
+  // Animated pictures ask for their next frame.
+  if (painter.AnimatedAreas().empty()) KillTimer(config.hwnd, kPictureTimer);
+  else SetTimer(config.hwnd, kPictureTimer, kPictureFrameMs, nullptr);
+}
+
+void WindowRenderer::Mouse(UINT msg, int x, int y) {
+  if (!config.view) return;
+  dom::Input& input = config.view->GetInput();
+  lastX = x, lastY = y;
+  input.MouseMove(ElementAt(x, y), x, y);
+  if (msg == WM_LBUTTONDOWN) {
+    SetCapture(config.hwnd);
+    input.MouseDown(x, y);
+  } else if (msg == WM_LBUTTONUP) {
+    if (GetCapture() == config.hwnd) ReleaseCapture();
+    input.MouseUp(x, y);
+  }
+  if (!tracking) {
+    TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, config.hwnd, 0};
+    tracking = TrackMouseEvent(&track) != FALSE;
+  }
+  config.view->Host().TimersChanged();
+  Update();
+}
+
+bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (msg) {
+    case WM_ERASEBKGND:
+      // The back buffer covers every pixel: erasing would only flicker.
+      result = 1;
+      return true;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(config.hwnd, &ps);
+      if (dc) PaintTo(dc, ps.rcPaint);
+      EndPaint(config.hwnd, &ps);
+      return true;
+    }
+    case WM_PRINTCLIENT: {
+      RECT client{};
+      GetClientRect(config.hwnd, &client);
+      PaintTo(reinterpret_cast<HDC>(wParam), client);
+      return true;
+    }
+    case WM_SIZE:
+      Relayout();
+      InvalidateRect(config.hwnd, nullptr, FALSE);
+      return false;
+    case WM_TIMER:
+      if (wParam != kPictureTimer) return false;
+      for (const Rect& r : painter.AnimatedAreas()) {
+        RECT area = Outer(r);
+        InvalidateRect(config.hwnd, &area, FALSE);
+      }
+      return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+      Mouse(msg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+      return true;
+    case WM_MOUSELEAVE:
+      tracking = false;
+      if (config.view && GetCapture() != config.hwnd) {
+        config.view->GetInput().MouseMove(nullptr);
+        Update();
+      }
+      return true;
+    case WM_SETCURSOR: {
+      if (LOWORD(lParam) != HTCLIENT) return false;
+      // The cursor is inherited: the nearest element with a box tells.
+      bool pointer = false;
+      dom::Element* under = ElementAt(lastX, lastY);
+      for (dom::Element* e = under; e && root; e = e->Parent())
+        if (const Box* b = FindBox(*root, *e)) {
+          pointer = b->style.pointerCursor;
+          break;
+        }
+      SetCursor(LoadCursor(nullptr, pointer ? IDC_HAND : IDC_ARROW));
+      result = TRUE;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+}  // namespace scrt::render

@@ -1,0 +1,200 @@
+#include "LayoutFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace scrt::render {
+
+std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "(" << r.x << ", " << r.y << ", " << r.w << " x " << r.h << ")";
+}
+
+namespace {
+
+using testing::Laid;
+
+bool Near(const Rect& a, const Rect& b) {
+  return std::abs(a.x - b.x) < 0.01 && std::abs(a.y - b.y) < 0.01 && std::abs(a.w - b.w) < 0.01 &&
+         std::abs(a.h - b.h) < 0.01;
+}
+
+struct Expected {
+  const char* selector;
+  Rect box;
+};
+
+struct Case {
+  const char* name;
+  const char* body;
+  const char* css;
+  std::vector<Expected> boxes;
+  double dpi = 96;
+};
+
+const Case kCases[] = {
+    {"block box with margin, border and padding",
+     R"~(<div #a style="margin: 10px; padding: 5px; border: 2px solid red; height: 20px"></div>)~",
+     "",
+     {{"#a", {10, 10, 380, 34}}}},
+    {"blocks stack downwards and margins add up",
+     R"~(<div #a style="height: 10px; margin-bottom: 5px"></div><div #b style="height: 10px; margin-top: 3px"></div>)~",
+     "",
+     {{"#a", {0, 0, 400, 10}}, {"#b", {0, 18, 400, 10}}}},
+    {"horizontal flow shares the free width among * widths",
+     R"~(<div #row style="flow: horizontal; width: 300px; height: 20px"><div #a style="width: 100px"></div><div #b style="width: *"></div><div #c style="width: 2*"></div></div>)~",
+     "",
+     {{"#a", {0, 0, 100, 0}}, {"#b", {100, 0, 200.0 / 3, 0}}, {"#c", {100 + 200.0 / 3, 0, 400.0 / 3, 0}}}},
+    {"* height fills the row across a horizontal flow",
+     R"~(<div style="flow: horizontal; height: 40px"><div #a style="width: 10px; height: *; margin-top: 5px"></div></div>)~",
+     "",
+     {{"#a", {0, 5, 10, 35}}}},
+    {"a * top margin pushes the last block to the bottom",
+     R"~(<div #top style="height: 20px"></div><div #foot style="margin-top: *; height: 30px"></div>)~",
+     "",
+     {{"#top", {0, 0, 400, 20}}, {"#foot", {0, 270, 400, 30}}}},
+    {"* heights share the free height of a vertical flow, limited by max-height",
+     R"~(<div #a style="height: *"></div><div #b style="height: *; max-height: 50px"></div><div #c style="height: 100px"></div>)~",
+     "",
+     {{"#a", {0, 0, 400, 100}}, {"#b", {0, 100, 400, 50}}, {"#c", {0, 150, 400, 100}}}},
+    {"spacing between the children of a flow",
+     R"~(<div style="flow: horizontal; border-spacing: 7px"><div #a style="width: 10px; height: 5px"></div><div #b style="width: 10px; height: 5px"></div></div>)~",
+     "",
+     {{"#b", {17, 0, 10, 5}}}},
+    {"stack layers lie on each other and fill the stack",
+     R"~(<div #s style="flow: stack; width: 200px; height: 100px"><div #a></div><div #b style="height: 30px"></div></div>)~",
+     "",
+     {{"#a", {0, 0, 200, 100}}, {"#b", {0, 0, 200, 30}}}},
+    {"min and max widths bound a * width",
+     R"~(<div style="flow: horizontal"><div #a style="width: *; max-width: 100px; height: 1px"></div><div #b style="width: 10px; min-width: 40px; height: 1px"></div></div>)~",
+     "",
+     {{"#a", {0, 0, 100, 1}}, {"#b", {100, 0, 40, 1}}}},
+    {"inline-block shrinks to its text and centres by horizontal-align",
+     R"~(<div style="horizontal-align: center; font-size: 10px; line-height: 100%"><span #t style="display: inline-block">abcd</span></div>)~",
+     "",
+     {{"#t", {190, 0, 20, 10}}}},
+    {"text wraps at spaces to the width of its box",
+     R"~(<div #p style="width: 50px; font-size: 10px; line-height: 100%">aaaa bbbb cccc</div>)~",
+     "",
+     {{"#p", {0, 0, 50, 20}}}},
+    {"white-space nowrap keeps one line",
+     R"~(<div #p style="width: 50px; font-size: 10px; line-height: 100%; white-space: nowrap">aaaa bbbb cccc</div>)~",
+     "",
+     {{"#p", {0, 0, 50, 10}}}},
+    {"a line break starts a new line and inline text joins blocks in flow",
+     R"~(<div #p style="font-size: 10px; line-height: 12px">one<br>two</div><div #q style="height: 4px"></div>)~",
+     "",
+     {{"#p", {0, 0, 400, 24}}, {"#q", {0, 24, 400, 4}}}},
+    {"right to left reverses a horizontal flow",
+     R"~(<div style="flow: horizontal; direction: rtl; width: 100px"><div #a style="width: 10px; height: 1px"></div><div #b style="width: 20px; height: 1px"></div></div>)~",
+     "",
+     {{"#a", {90, 0, 10, 1}}, {"#b", {70, 0, 20, 1}}}},
+    {"relative offsets move a box without moving the others",
+     R"~(<div #a style="position: relative; left: 5px; top: 7px; height: 10px"></div><div #b style="height: 10px"></div>)~",
+     "",
+     {{"#a", {5, 7, 400, 10}}, {"#b", {0, 10, 400, 10}}}},
+    {"absolute boxes leave the flow and place by their offsets; * fills",
+     R"~(<div #p style="position: relative; width: 100px; height: 80px; padding: 10px"><div #o style="position: absolute; width: *; height: *"></div><div #x style="position: absolute; right: 0; bottom: 0; width: 20px; height: 10px"></div><div #n style="height: 5px"></div></div>)~",
+     "",
+     {{"#o", {0, 0, 120, 100}}, {"#x", {100, 90, 20, 10}}, {"#n", {10, 10, 100, 5}}}},
+    {"visibility none takes the box out, hidden keeps its place",
+     R"~(<div #a style="visibility: none; height: 10px"></div><div #b style="visibility: hidden; height: 10px"></div><div #c style="height: 10px"></div>)~",
+     "",
+     {{"#a", {-1, -1, -1, -1}}, {"#b", {0, 0, 400, 10}}, {"#c", {0, 10, 400, 10}}}},
+    {"em lengths follow the font size",
+     R"~(<div #a style="font-size: 20px; width: 2em; height: 1.5em; padding-left: 0.5em"></div>)~",
+     "",
+     {{"#a", {0, 0, 50, 30}}}},
+    {"px are scaled by the display's DPI",
+     R"~(<div #a style="width: 100px; height: 20px; margin-left: 10px"></div>)~",
+     "",
+     {{"#a", {15, 0, 150, 30}}},
+     144},
+    {"vertical-align middle centres a flow's content",
+     R"~(<div style="height: 100px; vertical-align: middle"><div #a style="height: 20px"></div></div>)~",
+     "",
+     {{"#a", {0, 40, 400, 20}}}},
+    {"style sheet classes reach the layout; max-content width",
+     R"~(<div class="tight"><div #a style="width: 30px; height: 1px"></div><div #b style="height: 1px"></div></div>)~",
+     ".tight { width: max-content; }",
+     {{".tight", {0, 0, 30, 2}}, {"#b", {0, 1, 30, 1}}}},
+};
+
+class LayoutTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(LayoutTable, ProducesTheBoxes) {
+  const Case& c = GetParam();
+  Laid laid(c.body, c.css, c.dpi);
+  ASSERT_NE(laid.root, nullptr);
+  for (const Expected& e : c.boxes) EXPECT_PRED2(Near, laid.At(e.selector), e.box) << c.name << ": " << e.selector;
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, LayoutTable, ::testing::ValuesIn(kCases));
+
+TEST(Layout, TextLinesAlignAndMirrorRightToLeft) {
+  Laid centred(R"~(<div #p style="width: 100px; font-size: 10px; text-align: center">ab cd</div>)~");
+  const Box* p = centred.BoxOf("#p");
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->text.size(), 1u);  // the words of one element run together
+  EXPECT_EQ(p->text[0].text, "ab cd");
+  EXPECT_DOUBLE_EQ(p->text[0].rect.x, 37.5);
+
+  Laid rtl(R"~(<div #p style="width: 100px; font-size: 10px; direction: rtl">ab cd</div>)~");
+  const Box* q = rtl.BoxOf("#p");
+  ASSERT_NE(q, nullptr);
+  ASSERT_EQ(q->text.size(), 2u);
+  EXPECT_EQ(q->text[0].text, "ab");
+  EXPECT_DOUBLE_EQ(q->text[0].rect.x, 90);  // the first word stands rightmost
+  EXPECT_DOUBLE_EQ(q->text[1].rect.x, 75);
+}
+
+TEST(Layout, PicturesTakeTheirNaturalSizeScaledAndKeepTheirShape) {
+  dom::VirtualClock clock;
+  dom::TimerQueue timers{clock};
+  dom::Environment env{timers};
+  auto doc = dom::Document::FromHtml(env, "this://app/main.htm",
+                                     "<html><body style='margin:0'><img #a src='logo.bmp'>"
+                                     "<img #b src='logo.bmp' style='width: 10px'></body></html>");
+  FixedTextMetrics metrics;
+  std::vector<std::string> asked;
+  Layout layout({&metrics, 192, [&](const std::string& url) {
+                   asked.push_back(url);
+                   return std::optional<ImageSize>(ImageSize{20, 10});
+                 }});
+  auto root = layout.Run(doc->Root(), 400, 300);
+  EXPECT_PRED2(Near, FindBox(*root, *doc->SelectFirst("#a"))->Absolute(), (Rect{0, 0, 40, 20}));
+  EXPECT_PRED2(Near, FindBox(*root, *doc->SelectFirst("#b"))->Absolute(), (Rect{0, 20, 20, 10}));
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked[0], "this://app/logo.bmp");
+}
+
+TEST(Layout, FramesHoldTheirDocumentsAndTheirRootsFill) {
+  dom::VirtualClock clock;
+  dom::TimerQueue timers{clock};
+  struct Files : dom::DataSource {
+    std::optional<std::string> Fetch(const std::string& url, dom::ResourceKind) override {
+      if (url == "this://app/page.htm")
+        return std::string("<html><body style='margin:0'><div #inner style='height: *'></div></body></html>");
+      return std::nullopt;
+    }
+  } files;
+  dom::Environment env{timers, &files};
+  auto doc = dom::Document::FromHtml(
+      env, "this://app/main.htm",
+      "<html><body style='margin:0'><div style='flow: stack; width: *; height: *'><frame #f src='page.htm'></frame>"
+      "</div></body></html>");
+  FixedTextMetrics metrics;
+  Layout layout({&metrics, 96, {}});
+  auto root = layout.Run(doc->Root(), 200, 100);
+  dom::Element* frame = doc->SelectFirst("#f");
+  ASSERT_NE(frame, nullptr);
+  ASSERT_NE(frame->FrameDocument(), nullptr);
+  dom::Element* inner = frame->FrameDocument()->SelectFirst("#inner");
+  const Box* box = FindBox(*root, *inner);
+  ASSERT_NE(box, nullptr);
+  EXPECT_PRED2(Near, box->Absolute(), (Rect{0, 0, 200, 100}));
+}
+
+}  // namespace
+}  // namespace scrt::render

@@ -1,0 +1,113 @@
+#include "PictureFiles.h"
+#include "render/Picture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace scrt::render {
+namespace {
+
+using namespace testing;
+
+// A DIB header and pixels of a 2 x 2 picture; rows bottom up.
+std::string Dib(int bpp, const std::string& palette, const std::string& rows, int heightFactor = 1) {
+  std::string s;
+  Put32(s, 40);
+  Put32(s, 2);
+  Put32(s, 2 * heightFactor);
+  Put16(s, 1);
+  Put16(s, bpp);
+  Put32(s, 0);
+  Put32(s, static_cast<unsigned>(rows.size()));
+  Put32(s, 0);
+  Put32(s, 0);
+  Put32(s, static_cast<unsigned>(palette.size() / 4));
+  Put32(s, 0);
+  return s + palette + rows;
+}
+
+std::string Bmp(const std::string& dib, unsigned pixelOffset) {
+  std::string s = "BM";
+  Put32(s, static_cast<unsigned>(14 + dib.size()));
+  Put32(s, 0);
+  Put32(s, pixelOffset);
+  return s + dib;
+}
+
+TEST(Picture, Bmp24BitRowsBottomUp) {
+  // Bottom row: blue, green; top row: red, white. Rows pad to 4 bytes.
+  std::string rows = std::string("\xFF\x00\x00\x00\xFF\x00\0\0", 8) + std::string("\x00\x00\xFF\xFF\xFF\xFF\0\0", 8);
+  auto p = DecodePicture(Bmp(Dib(24, "", rows), 54));
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->width, 2);
+  ASSERT_EQ(p->height, 2);
+  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}));
+  EXPECT_FALSE(p->Animated());
+}
+
+TEST(Picture, Bmp8BitPaletteAndAGapBeforeThePixels) {
+  std::string palette("\x00\x00\x00\x00\x10\x20\x30\x00", 8);
+  std::string rows("\x01\x00\0\0\x00\x01\0\0", 8);
+  std::string dib = Dib(8, palette, "");
+  auto p = DecodePicture(Bmp(dib + "GAP!" + rows, static_cast<unsigned>(14 + dib.size() + 4)));
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFF000000, 0xFF302010, 0xFF302010, 0xFF000000}));
+}
+
+TEST(Picture, DamagedFilesGiveNothing) {
+  std::string rows(16, '\0');
+  std::string good = Bmp(Dib(24, "", rows), 54);
+  EXPECT_FALSE(DecodePicture(good.substr(0, 60)));  // pixels cut short
+  EXPECT_FALSE(DecodePicture("BM"));
+  EXPECT_FALSE(DecodePicture("GIF89a\x01"));
+  EXPECT_FALSE(DecodePicture("not a picture"));
+}
+
+TEST(Picture, IconTakesItsMaskAndTheNearestSize) {
+  // 32 bits without alpha: the AND mask makes the first pixel transparent.
+  std::string pixels;
+  for (int i = 0; i < 4; ++i) pixels += std::string("\x80\x80\x80\x00", 4);
+  std::string mask = std::string("\x80\0\0\0", 4) + std::string("\0\0\0\0", 4);  // bottom row first
+  std::string dib = Dib(32, "", pixels + mask, 2);
+  std::string ico;
+  Put16(ico, 0);
+  Put16(ico, 1);
+  Put16(ico, 1);
+  ico += std::string("\x02\x02\0\0", 4);
+  Put16(ico, 1);
+  Put16(ico, 32);
+  Put32(ico, static_cast<unsigned>(dib.size()));
+  Put32(ico, 22);
+  ico += dib;
+  auto p = DecodePicture(ico, 32);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->width, 2);
+  ASSERT_EQ(p->height, 2);
+  EXPECT_EQ(p->frames[0].pixels[2], 0u);  // bottom-left, masked
+  EXPECT_EQ(p->frames[0].pixels[0], 0xFF808080u);
+}
+
+TEST(Picture, GifFramesComposeWithTransparencyAndDisposal) {
+  std::string gif = GifHeader(2, 1);
+  gif += GifFrame(0, 0, 2, 1, {1, 2}, 5, 1, -1);   // red, green; kept
+  gif += GifFrame(1, 0, 1, 1, {3}, 7, 2, -1);      // blue over green; then cleared
+  gif += GifFrame(0, 0, 2, 1, {0, 1}, 0, 0, 0);    // index 0 transparent
+  gif += ';';
+  auto p = DecodePicture(gif);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->frames.size(), 3u);
+  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00}));
+  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
+  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFF0000}));
+  EXPECT_EQ(p->frames[0].delayMs, 50);
+  EXPECT_EQ(p->frames[2].delayMs, 100);  // no delay shows as 100 ms
+  EXPECT_TRUE(p->Animated());
+  EXPECT_EQ(&p->FrameAt(0), &p->frames[0]);
+  EXPECT_EQ(&p->FrameAt(60), &p->frames[1]);
+  EXPECT_EQ(&p->FrameAt(250 + 60), &p->frames[1]);  // it loops
+}
+
+}  // namespace
+}  // namespace scrt::render
