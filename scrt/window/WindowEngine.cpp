@@ -109,8 +109,15 @@ HICON IconFrom(const std::string& data, int size) {
 class WindowEngine::Busy {
 public:
   explicit Busy(WindowEngine& engine) : engine(engine) { ++engine.busy; }
+  // Whatever ran may have changed the documents: the last one out lays them out
+  // again, and only what changed is drawn again.
   ~Busy() {
-    if (--engine.busy == 0 && engine.destroyed) engine.Destroyed();
+    if (--engine.busy != 0) return;
+    if (engine.destroyed) {
+      engine.Destroyed();
+    } else if (engine.renderer) {
+      engine.renderer->Update();
+    }
   }
 
 private:
@@ -151,6 +158,7 @@ void WindowEngine::DropView() {
   KillTimer(hwnd, kCloseTimerId);
   // The view first: scripts that run while its documents close may still
   // call the host's functions, which convert through the values.
+  renderer.reset();
   view.reset();
   values.reset();
 }
@@ -162,7 +170,10 @@ bool WindowEngine::LoadFile(const std::u16string& url) {
   view = std::make_unique<view::View>(view::View::Config{this, &EngineClock(), WindowDpi(hwnd)});
   values = std::make_unique<ScriptValues>(view->Runtime());
   for (auto& [name, value] : mediaVars) view->SetMediaVariable(name, value);
-  if (view->Load(Utf8(url))) return true;
+  if (view->Load(Utf8(url))) {
+    renderer = std::make_unique<render::WindowRenderer>(render::WindowRenderer::Config{hwnd, view.get()});
+    return true;
+  }
   DropView();
   return false;
 }
@@ -330,6 +341,11 @@ LRESULT WindowEngine::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled
     return 0;
   }
   if (!view) return 0;
+  LRESULT drawn = 0;
+  if (renderer && renderer->Handle(msg, wParam, lParam, drawn)) {
+    handled = TRUE;
+    return drawn;
+  }
   switch (msg) {
     case WM_CLOSE:
       handled = TRUE;
@@ -477,7 +493,9 @@ int WindowEngine::WindowBox(const std::string& part, const std::string& edge, co
   return 0;
 }
 
-void WindowEngine::UpdateLayout() { InvalidateRect(hwnd, nullptr, FALSE); }
+void WindowEngine::UpdateLayout() {
+  if (renderer) renderer->Update();
+}
 
 bool WindowEngine::Launch(const std::string& url) {
   std::u16string wide = Utf16(url);

@@ -6,6 +6,7 @@
 
 #include "dom/Clock.h"
 #include "scrt_api.h"
+#include "render/WindowRenderer.h"
 #include "view/View.h"
 #include "window/ScriptValues.h"
 
@@ -86,6 +87,7 @@ private:
   std::map<std::string, std::string> mediaVars;
   std::vector<PendingLoad*> pending;  // SC_LOAD_DATA requests being answered, innermost last
   std::unique_ptr<view::View> view;
+  std::unique_ptr<render::WindowRenderer> renderer;  // draws the view and brings it the mouse
   std::unique_ptr<ScriptValues> values;
   std::optional<SIZE> minSize, maxSize;  // of the client area
   HICON bigIcon = nullptr, smallIcon = nullptr;
