@@ -3,6 +3,7 @@
 #include "dom/Document.h"
 #include "dom/Element.h"
 #include "view/Binding.h"
+#include "view/ScriptText.h"
 #include "view/View.h"
 
 #include <map>
@@ -16,7 +17,7 @@ using script::Value;
 
 namespace {
 
-std::string Utf8(Runtime& rt, const Value& v) { return script::Utf16ToUtf8(rt.ToString(v)); }
+using view::Utf8;
 std::string Utf8(std::u16string_view s) { return script::Utf16ToUtf8(s); }
 
 const std::map<std::u16string_view, dom::State>& StateNames() {
@@ -338,8 +339,11 @@ Value MakeElementClass(Binding& b) {
     return self;
   });
 
-  // Geometry needs layout, which the engine does not have yet: boxes are empty.
-  method(u"box", [](Runtime&, const Value&, dom::Element&, const Args&) { return Value::Integer(0); });
+  // box(part, edge, relativeTo): the element's border box as the window laid it out.
+  method(u"box", [&b](Runtime& r, const Value&, dom::Element& e, const Args& a) {
+    const std::string relativeTo = a.size() > 2 ? SymbolText(r, a[2]) : "self";
+    return Value::Integer(b.Host().ElementBox(e, SymbolText(r, a[0]), relativeTo));
+  });
   method(u"scrollToView", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
   method(u"update", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
 

@@ -4,6 +4,7 @@
 // Windows; tests implement it natively.
 #pragma once
 
+#include "dom/Element.h"
 #include "dom/Environment.h"
 #include "scrt/script/Host.h"
 
@@ -33,6 +34,13 @@ public:
   // part: "left", "top", "right", "bottom", "width", "height"; edge: "client"
   // or "border"; relativeTo: "screen" or "self".
   virtual int WindowBox(const std::string& /*part*/, const std::string& /*edge*/, const std::string& /*relativeTo*/) {
+    return 0;
+  }
+  // An element's laid-out border box: part "left", "top", "right", "bottom",
+  // "width" or "height", relative to "self", "view" (the client area) or
+  // "screen", in the window's pixels; 0 where nothing is laid out.
+  virtual int ElementBox(const dom::Element& /*element*/, const std::string& /*part*/,
+                         const std::string& /*relativeTo*/) {
     return 0;
   }
   virtual void UpdateLayout() {}

@@ -1,6 +1,7 @@
 // The `view` object of the pages (the window that shows them) and `Sciter`.
 #include "dom/Url.h"
 #include "view/Binding.h"
+#include "view/ScriptText.h"
 #include "view/View.h"
 
 namespace scrt::view {
@@ -11,12 +12,6 @@ using script::ScriptError;
 using script::Value;
 
 namespace {
-
-std::string Utf8(Runtime& rt, const Value& v) { return script::Utf16ToUtf8(rt.ToString(v)); }
-
-std::string SymbolText(Runtime& rt, const Value& v) {
-  return v.IsSymbol() ? script::Utf16ToUtf8(v.SymbolName()) : Utf8(rt, v);
-}
 
 int Number(const Value& v) {
   if (v.IsInteger()) return v.AsInteger();

@@ -493,6 +493,23 @@ int WindowEngine::WindowBox(const std::string& part, const std::string& edge, co
   return 0;
 }
 
+int WindowEngine::ElementBox(const dom::Element& element, const std::string& part, const std::string& relativeTo) {
+  const std::optional<render::Rect> box = renderer ? renderer->BoxOf(element) : std::nullopt;
+  if (!box) return 0;
+  POINT origin{0, 0};
+  if (relativeTo == "screen") ClientToScreen(hwnd, &origin);
+  // Relative to itself an element starts at 0, 0.
+  const double x = relativeTo == "self" ? 0 : box->x + origin.x;
+  const double y = relativeTo == "self" ? 0 : box->y + origin.y;
+  if (part == "left") return static_cast<int>(x);
+  if (part == "top") return static_cast<int>(y);
+  if (part == "right") return static_cast<int>(x + box->w);
+  if (part == "bottom") return static_cast<int>(y + box->h);
+  if (part == "width") return static_cast<int>(box->w);
+  if (part == "height") return static_cast<int>(box->h);
+  return 0;
+}
+
 void WindowEngine::UpdateLayout() {
   if (renderer) renderer->Update();
 }

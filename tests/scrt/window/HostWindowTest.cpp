@@ -325,6 +325,9 @@ TEST_F(HostWindow, ScriptValuesReachTheHostAsMapsAndArrays) {
 TEST_F(HostWindow, PagesDressTheWindow) {
   Start();
   EXPECT_EQ(Call("Syscall.Dress"), "320,240,40");
+  // Geometry comes from the window's layout: width, height, the left edge relative to the element itself,
+  // and the width measured in the client area.
+  EXPECT_EQ(Call("Syscall.Boxes"), "120,30,0,120");
   wchar_t caption[32] = {};
   GetWindowTextW(window, caption, 32);
   EXPECT_STREQ(caption, L"Setup");

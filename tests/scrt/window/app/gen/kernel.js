@@ -37,4 +37,10 @@ namespace Syscall {
   function AllowClose() { allowClose = true; }
   function CloseByCode() { view.close(); }
   function Fail() { throw "broken"; }
+  // The laid-out box of the button, as pages read their geometry.
+  function Boxes() {
+    var b = $(#next);
+    return [b.box(#width, #border, #self), b.box(#height, #border, #self), b.box(#left, #border, #self),
+            b.box(#right, #border, #view) - b.box(#left, #border, #view)];
+  }
 }
