@@ -80,11 +80,18 @@ dom::Element* WindowRenderer::ElementAt(int x, int y) {
   return r ? HitTest(*r, {x + 0.5, y + 0.5}) : nullptr;
 }
 
-std::optional<Rect> WindowRenderer::BoxOf(const dom::Element& element) {
+std::optional<Rect> WindowRenderer::BoxOf(const dom::Element& element, const std::string& edge) {
   const Box* r = Root();
   const Box* b = r ? FindBox(*r, element) : nullptr;
   if (!b) return std::nullopt;
-  return b->Absolute();
+  const Rect border = b->Absolute();
+  if (edge == "padding") return b->PaddingBox().Moved(border.x, border.y);
+  if (edge == "inner" || edge == "content") return b->ContentBox().Moved(border.x, border.y);
+  if (edge == "margin") {
+    return Rect{border.x - b->margin.left, border.y - b->margin.top, border.w + b->margin.Horizontal(),
+                border.h + b->margin.Vertical()};
+  }
+  return border;
 }
 
 void WindowRenderer::PaintTo(HDC dc, RECT area) {

@@ -23,6 +23,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace scrt::render {
 
@@ -46,8 +47,9 @@ public:
   const Box* Root();
   // The element under a point of the client area, in device pixels.
   dom::Element* ElementAt(int x, int y);
-  // An element's border box in client coordinates; none when it has no box.
-  std::optional<Rect> BoxOf(const dom::Element& element);
+  // An element's box in client coordinates: its "border" box, or its
+  // "margin", "padding" or "inner" (content) box; none when it has no box.
+  std::optional<Rect> BoxOf(const dom::Element& element, const std::string& edge = "border");
   // Paints the part of the client area into dc, as WM_PAINT does.
   void PaintTo(HDC dc, RECT area);
 

@@ -339,10 +339,11 @@ Value MakeElementClass(Binding& b) {
     return self;
   });
 
-  // box(part, edge, relativeTo): the element's border box as the window laid it out.
+  // box(part, edge, relativeTo): the element's box as the window laid it out.
   method(u"box", [&b](Runtime& r, const Value&, dom::Element& e, const Args& a) {
+    const std::string edge = a.size() > 1 ? SymbolText(r, a[1]) : "border";
     const std::string relativeTo = a.size() > 2 ? SymbolText(r, a[2]) : "self";
-    return Value::Integer(b.Host().ElementBox(e, SymbolText(r, a[0]), relativeTo));
+    return Value::Integer(b.Host().ElementBox(e, SymbolText(r, a[0]), edge, relativeTo));
   });
   method(u"scrollToView", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
   method(u"update", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });

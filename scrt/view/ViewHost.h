@@ -36,10 +36,11 @@ public:
   virtual int WindowBox(const std::string& /*part*/, const std::string& /*edge*/, const std::string& /*relativeTo*/) {
     return 0;
   }
-  // An element's laid-out border box: part "left", "top", "right", "bottom",
-  // "width" or "height", relative to "self", "view" (the client area) or
-  // "screen", in the window's pixels; 0 where nothing is laid out.
-  virtual int ElementBox(const dom::Element& /*element*/, const std::string& /*part*/,
+  // An element's laid-out box: part "left", "top", "right", "bottom",
+  // "width" or "height" of its edge "margin", "border", "padding" or "inner",
+  // relative to "self", "view" (the client area) or "screen", in the
+  // window's pixels; 0 where nothing is laid out.
+  virtual int ElementBox(const dom::Element& /*element*/, const std::string& /*part*/, const std::string& /*edge*/,
                          const std::string& /*relativeTo*/) {
     return 0;
   }

@@ -493,8 +493,9 @@ int WindowEngine::WindowBox(const std::string& part, const std::string& edge, co
   return 0;
 }
 
-int WindowEngine::ElementBox(const dom::Element& element, const std::string& part, const std::string& relativeTo) {
-  const std::optional<render::Rect> box = renderer ? renderer->BoxOf(element) : std::nullopt;
+int WindowEngine::ElementBox(const dom::Element& element, const std::string& part, const std::string& edge,
+                             const std::string& relativeTo) {
+  const std::optional<render::Rect> box = renderer ? renderer->BoxOf(element, edge) : std::nullopt;
   if (!box) return 0;
   POINT origin{0, 0};
   if (relativeTo == "screen") ClientToScreen(hwnd, &origin);

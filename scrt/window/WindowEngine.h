@@ -54,7 +54,8 @@ public:
   void SetWindowMaxSize(int width, int height) override;
   void MoveWindow(int x, int y, int width, int height, bool clientArea) override;
   int WindowBox(const std::string& part, const std::string& edge, const std::string& relativeTo) override;
-  int ElementBox(const dom::Element& element, const std::string& part, const std::string& relativeTo) override;
+  int ElementBox(const dom::Element& element, const std::string& part, const std::string& edge,
+                 const std::string& relativeTo) override;
   void UpdateLayout() override;
   bool Launch(const std::string& url) override;
   void CloseRequested() override;

@@ -326,8 +326,8 @@ TEST_F(HostWindow, PagesDressTheWindow) {
   Start();
   EXPECT_EQ(Call("Syscall.Dress"), "320,240,40");
   // Geometry comes from the window's layout: width, height, the left edge relative to the element itself,
-  // and the width measured in the client area.
-  EXPECT_EQ(Call("Syscall.Boxes"), "120,30,0,120");
+  // the width measured in the client area, and the width inside the border and padding.
+  EXPECT_EQ(Call("Syscall.Boxes"), "120,30,0,120,108");
   wchar_t caption[32] = {};
   GetWindowTextW(window, caption, 32);
   EXPECT_STREQ(caption, L"Setup");

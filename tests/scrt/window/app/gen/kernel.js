@@ -41,6 +41,6 @@ namespace Syscall {
   function Boxes() {
     var b = $(#next);
     return [b.box(#width, #border, #self), b.box(#height, #border, #self), b.box(#left, #border, #self),
-            b.box(#right, #border, #view) - b.box(#left, #border, #view)];
+            b.box(#right, #border, #view) - b.box(#left, #border, #view), b.box(#width, #inner)];
   }
 }
