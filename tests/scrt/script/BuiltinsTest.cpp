@@ -6,10 +6,6 @@
 namespace scrt::script::test {
 namespace {
 
-void RunTable(const std::vector<Case>& cases) {
-  for (const Case& c : cases) EXPECT_EQ(RunSnippet(c.snippet), c.expected) << c.snippet;
-}
-
 TEST(Builtins, String) {
   RunTable({
       {"\"Hello\".length", "integer:5"},

@@ -3,6 +3,8 @@
 // instance "integer:3"; a failure as "error:" and the message.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "scrt/script/Host.h"
@@ -29,5 +31,10 @@ struct Case {
   const char* snippet;
   const char* expected;
 };
+
+// Each snippet gives its expected result.
+inline void RunTable(const std::vector<Case>& cases) {
+  for (const Case& c : cases) EXPECT_EQ(RunSnippet(c.snippet), c.expected) << c.snippet;
+}
 
 }  // namespace scrt::script::test
