@@ -173,10 +173,6 @@ void Engine::Receive() {
   }
 }
 
-void Engine::BeginRequest(RequestType type) {
-  if (type == RequestType::Shutdown) ComposeShutdownRequest(transmitBuffer, *channelToken);
-}
-
 void Engine::ResetEngineThread() noexcept {
   if (!thread) return;
   try {
@@ -185,7 +181,7 @@ void Engine::ResetEngineThread() noexcept {
       qiv::logging::LogAt({kSource, 273}, qiv::logging::LogLevel::Info, "----- Engine Offline -----");
     });
     if (IsRunning()) {
-      BeginRequest(RequestType::Shutdown);
+      ComposeShutdownRequest(transmitBuffer, *channelToken);
       Transmit();
     }
   } catch (const std::exception& e) {
