@@ -49,94 +49,36 @@ function BuildKernel() {
     assignWindowClientArea: AssignWindowClientArea
   };
 
-  krnl.setPropertyProcessCallback = function(propertyName, callback) {
-    SetPropertyProcessCallback(GetCurrentPage(), propertyName, callback);
-    return krnl;
-  };
-  krnl.setPropertyAssignCallback = function(propertyName, callback) {
-    SetPropertyAssignCallback(GetCurrentPage(), propertyName, callback);
-    return krnl;
-  };
-  krnl.setPropertyValue = function(propertyName, newValue, physical = false) {
-    SetPropertyValueFor(GetCurrentPage(), propertyName, newValue, physical);
-    return krnl;
-  };
-  krnl.updateProperty = function(propertyName) {
-    UpdatePropertyFor(GetCurrentPage(), propertyName);
-    return krnl;
-  };
-  krnl.updateAllProperties = function() {
-    UpdateAllPropertiesFor(GetCurrentPage());
-    return krnl;
-  };
-  krnl.updateLanguageDependentProperties = function() {
-    UpdateLanguageDependentPropertiesFor(GetCurrentPage());
-    return krnl;
-  };
-  krnl.registerProperty = function(element, propertyName, initialValue, processCallback, assignCallback, isLanguageDependent) {
-    RegisterPropertyFor(GetCurrentPage(), element, propertyName, initialValue, processCallback, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerBooleanProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterBooleanPropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerIntegerProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterIntegerPropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerProgressProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterProgressPropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerStringProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterStringPropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerTranslatedStringProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterTranslatedStringPropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerUrlProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterURLPropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerResourceProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterResourcePropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.registerAreaProperty = function(element, propertyName, initialValue, assignCallback, isLanguageDependent) {
-    RegisterAreaPropertyFor(GetCurrentPage(), element, propertyName, initialValue, assignCallback, isLanguageDependent);
-    return krnl;
-  };
-  krnl.bindTranslation = function(element, propertyBaseName, initialValue) {
-    BindTranslationFor(GetCurrentPage(), element, propertyBaseName, initialValue);
-    return krnl;
-  };
-  krnl.bindTranslationEx = function(element, propertyBaseName, initialValue, assignCallback) {
-    BindTranslationExFor(GetCurrentPage(), element, propertyBaseName, initialValue, assignCallback);
-    return krnl;
-  };
-  krnl.bindCheckbox = function(element, propertyBaseName, checkboxCaption, initiallyChecked, initiallyDisabled, visibility, tabindex) {
-    BindCheckboxFor(GetCurrentPage(), element, propertyBaseName, checkboxCaption, initiallyChecked, initiallyDisabled, visibility, tabindex);
-    return krnl;
-  };
-  krnl.bindButton = function(element, propertyBaseName, buttonText, initiallyProminent, initiallyDisabled, visibility, tabindex) {
-    BindButtonFor(GetCurrentPage(), element, propertyBaseName, buttonText, initiallyProminent, initiallyDisabled, visibility, tabindex);
-    return krnl;
-  };
-  krnl.bindLink = function(element, propertyBaseName, linkText, linkUrl, initiallyDisabled, visibility, tabindex) {
-    BindLinkFor(GetCurrentPage(), element, propertyBaseName, linkText, linkUrl, initiallyDisabled, visibility, tabindex);
-    return krnl;
-  };
-  krnl.bindProgressBar = function(element, propertyBaseName, initialValue) {
-    BindProgressBarFor(GetCurrentPage(), element, propertyBaseName, initialValue);
-    return krnl;
-  };
-  krnl.bindDropdown = function(element, propertyBaseName, initiallyDisabled, size, tabindex) {
-    BindDropdownFor(GetCurrentPage(), element, propertyBaseName, initiallyDisabled, size, tabindex);
-    return krnl;
-  };
+  // A member that runs its function for the current page, with the page's
+  // own arguments after it (missing ones take the function's defaults).
+  function ForCurrentPage(body) {
+    return function(values..) {
+      body.apply(undefined, [GetCurrentPage()].concat(values));
+      return krnl;
+    };
+  }
+  krnl.setPropertyProcessCallback = ForCurrentPage(SetPropertyProcessCallback);
+  krnl.setPropertyAssignCallback = ForCurrentPage(SetPropertyAssignCallback);
+  krnl.setPropertyValue = ForCurrentPage(SetPropertyValueFor);
+  krnl.updateProperty = ForCurrentPage(UpdatePropertyFor);
+  krnl.updateAllProperties = ForCurrentPage(UpdateAllPropertiesFor);
+  krnl.updateLanguageDependentProperties = ForCurrentPage(UpdateLanguageDependentPropertiesFor);
+  krnl.registerProperty = ForCurrentPage(RegisterPropertyFor);
+  krnl.registerBooleanProperty = ForCurrentPage(RegisterBooleanPropertyFor);
+  krnl.registerIntegerProperty = ForCurrentPage(RegisterIntegerPropertyFor);
+  krnl.registerProgressProperty = ForCurrentPage(RegisterProgressPropertyFor);
+  krnl.registerStringProperty = ForCurrentPage(RegisterStringPropertyFor);
+  krnl.registerTranslatedStringProperty = ForCurrentPage(RegisterTranslatedStringPropertyFor);
+  krnl.registerUrlProperty = ForCurrentPage(RegisterURLPropertyFor);
+  krnl.registerResourceProperty = ForCurrentPage(RegisterResourcePropertyFor);
+  krnl.registerAreaProperty = ForCurrentPage(RegisterAreaPropertyFor);
+  krnl.bindTranslation = ForCurrentPage(BindTranslationFor);
+  krnl.bindTranslationEx = ForCurrentPage(BindTranslationExFor);
+  krnl.bindCheckbox = ForCurrentPage(BindCheckboxFor);
+  krnl.bindButton = ForCurrentPage(BindButtonFor);
+  krnl.bindLink = ForCurrentPage(BindLinkFor);
+  krnl.bindProgressBar = ForCurrentPage(BindProgressBarFor);
+  krnl.bindDropdown = ForCurrentPage(BindDropdownFor);
 
   krnl.getPropertyValue = function(propertyName, physical = false) {
     return GetPropertyValueFor(GetCurrentPage(), propertyName, physical);
