@@ -391,6 +391,20 @@ Value ValueAt(const Value& list, size_t i) {
   return i < items.size() ? items[i] : Value();
 }
 
+// Runs the statements of a class or namespace body in that scope, and goes
+// back to the enclosing one however the body ends.
+class ScopeEntry {
+ public:
+  ScopeEntry(Interpreter& in, ScopeObject* scope) : in_(in), saved_(in.frame->scope) { in.frame->scope = scope; }
+  ~ScopeEntry() { in_.frame->scope = saved_; }
+  ScopeEntry(const ScopeEntry&) = delete;
+  ScopeEntry& operator=(const ScopeEntry&) = delete;
+
+ private:
+  Interpreter& in_;
+  ScopeObject* saved_;
+};
+
 }  // namespace
 
 Value DestructureExpr::Eval(Interpreter& in) const { return Single(EvalMulti(in)); }
@@ -471,13 +485,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
   }
   if (!fields.empty() || !events.empty()) cls->bodies.push_back({*in.frame->program, this, in.frame->env});
   if (!statics.empty()) {
-    ScopeObject* saved = in.frame->scope;
-    in.frame->scope = cls.get();
-    struct Restore {
-      Interpreter& in;
-      ScopeObject* s;
-      ~Restore() { in.frame->scope = s; }
-    } restore{in, saved};
+    ScopeEntry entered(in, cls.get());
     for (auto& s : statics) {
       Value v = s.init ? s.init->Eval(in) : Value();
       cls->members.Set(s.name, std::move(v)).readonly = s.readonly;
@@ -500,13 +508,7 @@ Flow NamespaceStmt::Exec(Interpreter& in) const {
     }
     ns = next;
   }
-  ScopeObject* saved = in.frame->scope;
-  in.frame->scope = ns.get();
-  struct Restore {
-    Interpreter& in;
-    ScopeObject* s;
-    ~Restore() { in.frame->scope = s; }
-  } restore{in, saved};
+  ScopeEntry entered(in, ns.get());
   in.ExecBody(body, true);
   return Flow::Normal;
 }
