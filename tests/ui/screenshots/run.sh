@@ -9,7 +9,7 @@
 set -uo pipefail
 wine_run=$1 program=$2 images=$3 out=$4 accepted=$5
 FUZZ=${LUMORA_SHOTS_FUZZ:-5%}
-MAX_SHARE=${LUMORA_SHOTS_MAX_SHARE:-0.005}
+MAX_SHARE=${LUMORA_SHOTS_MAX_SHARE:-0.001}
 
 rm -rf "$out"
 mkdir -p "$out"
