@@ -179,8 +179,8 @@ protected:
     ASSERT_EQ(engine.Call(L"LoadPage", {L"Back", page.file}), StringList{}) << page.name;
     ASSERT_EQ(engine.Call(L"SwapBuffers", {}), StringList{}) << page.name;
     if (page.prepare) page.prepare(engine);
-    // Whether the window has been activated yet depends on the display: the
-    // page takes its first focus either way, as it does when the window is.
+    // Whether and when the display activates the window varies from run to
+    // run; told that it has the focus on every page, it is in one state.
     SendMessageW(window, WM_SETFOCUS, 0, 0);
     // Long enough for every transition and fade of a page to end.
     SendMessageW(window, kAdvanceMessage, 2000, 0);
