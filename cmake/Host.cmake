@@ -2,7 +2,8 @@
 include(ExternalProject)
 
 set(LUMORA_GEN_DIR ${CMAKE_BINARY_DIR}/gen)
-set(LUMORA_OUT_DIR ${CMAKE_BINARY_DIR}/out/x86-unicode)
+# The plug-ins, one folder per brand: out/<brand>/x86-unicode.
+set(LUMORA_OUT_DIR ${CMAKE_BINARY_DIR}/out)
 
 add_subdirectory(libs)
 add_subdirectory(engine)

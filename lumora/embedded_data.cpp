@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-// The files are taken in whole by the assembler; their paths come from the build.
+// The files are taken in whole by the assembler; their paths and the brand come from the build.
 __asm__(
     ".section .rdata,\"dr\"\n"
     ".balign 16\n"
@@ -29,5 +29,7 @@ components::Region PackedRuntime() {
 components::Region UiArchive() {
   return {lumora_ui_archive, static_cast<std::uint32_t>(lumora_ui_archive_end - lumora_ui_archive)};
 }
+
+const wchar_t* Brand() { return LUMORA_BRAND; }
 
 }  // namespace lumora

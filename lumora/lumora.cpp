@@ -44,7 +44,7 @@ components::Engine::Config EngineConfiguration() {
   ui.isValidResourceUrl = IsKnownResourceUrl;
   ui.getResourceUrl = LookupResourceUrl;
   ui.startUrl = L"this://app/main.htm";
-  ui.brand = L"tirvo";
+  ui.brand = lumora::Brand();
   ui.useDirect2D = IsWindows8OrLater();
   ui.debug = false;
   return config;
