@@ -10,6 +10,8 @@ packages=(
   nsis nsis-pluginapi
   lzma-dev liblzf-dev googletest
   unicode-cldr-core imagemagick
+  # The fonts Wine draws the pages with; the accepted screenshots are taken with them.
+  fonts-dejavu-core fonts-dejavu-extra
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

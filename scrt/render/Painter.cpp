@@ -190,6 +190,7 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
     for (const TextFragment& f : box.text) {
       if (!s.visible && f.element == box.element) continue;
+      if (f.color.a == 0) continue;  // a transparent text only lends its size
       std::wstring wide = Wide(f.text);
       SelectObject(dc, config.text->Get(f.font, f.underline));
       SetTextColor(dc, Ref(f.color));
