@@ -2,6 +2,7 @@
 
 #include "render/HitTest.h"
 #include "render/Layout.h"
+#include "render/Scrolling.h"
 
 #include <windowsx.h>
 
@@ -167,6 +168,19 @@ bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
     case WM_LBUTTONUP:
       Mouse(msg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return true;
+    case WM_MOUSEWHEEL: {
+      // The wheel's position comes in screen coordinates.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(config.hwnd, &at);
+      Update();
+      if (root && ScrollAt(*root, {at.x + 0.5, at.y + 0.5}, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA))) {
+        Update();
+        // What lies under the resting pointer changed with the content.
+        if (config.view) config.view->GetInput().MouseMove(ElementAt(lastX, lastY), lastX, lastY);
+        Update();
+      }
+      return true;
+    }
     case WM_MOUSELEAVE:
       tracking = false;
       if (config.view && GetCapture() != config.hwnd) {
