@@ -130,6 +130,15 @@ void WindowRenderer::Mouse(UINT msg, int x, int y) {
   }
   config.view->Host().TimersChanged();
   Update();
+  // A press may have opened or closed a popup under the resting pointer.
+  if (msg != WM_MOUSEMOVE) Rehover();
+}
+
+void WindowRenderer::Rehover() {
+  dom::Element* under = ElementAt(lastX, lastY);
+  if (!config.view || under == config.view->GetInput().Hovered()) return;
+  config.view->GetInput().MouseMove(under, lastX, lastY);
+  Update();
 }
 
 bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -176,8 +185,7 @@ bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       if (root && ScrollAt(*root, {at.x + 0.5, at.y + 0.5}, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA))) {
         Update();
         // What lies under the resting pointer changed with the content.
-        if (config.view) config.view->GetInput().MouseMove(ElementAt(lastX, lastY), lastX, lastY);
-        Update();
+        Rehover();
       }
       return true;
     }

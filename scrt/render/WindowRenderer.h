@@ -56,6 +56,8 @@ public:
 private:
   void Relayout();
   void Mouse(UINT msg, int x, int y);
+  // The element under the resting pointer changed with the layout.
+  void Rehover();
 
   Config config;
   GdiTextMetrics text;
