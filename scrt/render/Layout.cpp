@@ -103,6 +103,11 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
     anonymous = std::make_unique<Box>();
     anonymous->style = AnonymousStyle(box->style);
   };
+  // A dropdown's field shows the text of its choice, which lives in its list.
+  if (const dom::Element* chosen = ShownChoice(e)) {
+    dom::TextNode shown(dom::NodeType::Text, chosen->Text());
+    CollectInline(*anonymous, shown, anonymous->style);
+  }
   for (const auto& node : e.Children()) {
     if (node->IsElement()) {
       auto& child = static_cast<dom::Element&>(*node);

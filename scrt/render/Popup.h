@@ -12,6 +12,10 @@ namespace scrt::render {
 bool IsPopup(const dom::Element& element);
 bool PopupOpen(const dom::Element& popup);
 
+// The option whose text a dropdown's field shows: the current one of its
+// popup, while it has no caption of its own; none for other elements.
+const dom::Element* ShownChoice(dom::Element& owner);
+
 // Where an open popup goes, given its owner's border box and its own natural
 // size in a viewport of viewWidth x viewHeight: under the owner when it fits
 // there, else above it when it fits there, else on the side with more room,

@@ -27,6 +27,19 @@ bool PopupOpen(const dom::Element& popup) {
   return owner && owner->HasState(dom::State::Expanded);
 }
 
+const dom::Element* ShownChoice(dom::Element& owner) {
+  if (owner.BehaviorName() != "dropdown-select") return nullptr;
+  const dom::Element* popup = nullptr;
+  for (const dom::Element* c : owner.ChildElements()) {
+    if (c->Tag() == "caption") return nullptr;
+    if (IsPopup(*c)) popup = c;
+  }
+  if (!popup) return nullptr;
+  for (const dom::Element* o : owner.SelectAll("popup option"))
+    if (o->HasState(dom::State::Current)) return o;
+  return nullptr;
+}
+
 Rect PlacePopup(const Rect& owner, double width, double height, double viewWidth, double viewHeight, bool rtl) {
   Rect r;
   r.w = std::min(std::max(width, owner.w), std::max(0.0, viewWidth));

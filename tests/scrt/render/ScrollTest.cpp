@@ -201,5 +201,27 @@ TEST(PopupTest, TheOwnersSizeLimitsTheRowsShownAndTheCurrentOptionIsRevealed) {
   EXPECT_EQ(laid.At("#list").w, 19 * 8 + 2);
 }
 
+TEST(PopupTest, TheClosedFieldShowsTheTextOfTheChoice) {
+  Laid laid(kDropdown, "#dd { behavior: dropdown-select; font-size: 10px; }");
+  dom::Element& dd = *laid.Element("#dd");
+  const Box* field = laid.BoxOf("#dd");
+  ASSERT_NE(field, nullptr);
+  EXPECT_TRUE(field->text.empty());  // nothing chosen yet
+  dd.SetValue(1);
+  Relayout(laid);
+  field = laid.BoxOf("#dd");
+  ASSERT_EQ(field->text.size(), 1u);
+  EXPECT_EQ(field->text[0].text, "b");
+  // The words belong to the field: a press on them opens the list.
+  Rect r = field->text[0].rect.Moved(field->Absolute().x, field->Absolute().y);
+  EXPECT_EQ(HitTest(*laid.root, {r.x + 1, r.y + 1}), &dd);
+  // A caption of the page's own takes the place of the generated text.
+  auto caption = dom::Element::Create("caption");
+  caption->SetText("own");
+  dd.Insert(caption, 0);
+  Relayout(laid);
+  EXPECT_TRUE(laid.BoxOf("#dd")->text.empty());
+}
+
 }  // namespace
 }  // namespace scrt::render
