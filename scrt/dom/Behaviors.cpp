@@ -124,19 +124,30 @@ public:
       if (Element* popup = Popup(e)) {
         Event copy = ev;
         copy.target = popup;
+        Element* before = Current(e);
         for (Element* p = popup; p && p != &e; p = p->Parent())
-          if (DispatchAt(*p, copy)) return true;
+          if (DispatchAt(*p, copy)) {
+            // The list's own keys move the choice as the user's do.
+            if (Element* now = Current(e); now != before) {
+              if (now) now->Scroll().reveal = true;
+              Fire(e, events::Change);
+            }
+            return true;
+          }
         ev.keyCode = copy.keyCode;
       }
     }
     if (ev.type == events::KeyDown) return Key(e, ev);
     if (ev.type == events::MouseDown) {
       Element* option = ev.target ? ev.target->Closest("option") : nullptr;
+      Element* popup = Popup(e);
       if (option && option != &e && Contains(e, *option)) {
         UserChoose(e, option);
-        e.SetState(State::Expanded, false);
-      } else {
-        e.SetState(State::Expanded, !e.HasState(State::Expanded));
+        Expand(e, false);
+      } else if (!popup || !ev.target || !Contains(*popup, *ev.target)) {
+        // A press on the list between its options (its border, the scroll
+        // bar) leaves it open.
+        Expand(e, !e.HasState(State::Expanded));
       }
       return true;
     }
@@ -158,6 +169,19 @@ private:
 
   static std::vector<Element*> Options(const Element& e) { return const_cast<Element&>(e).SelectAll("option"); }
 
+  static Element* Current(const Element& e) {
+    for (Element* o : Options(e))
+      if (o->HasState(State::Current)) return o;
+    return nullptr;
+  }
+
+  // An opening list shows its current option.
+  static void Expand(Element& e, bool on) {
+    if (on && !e.HasState(State::Expanded))
+      if (Element* current = Current(e)) current->Scroll().reveal = true;
+    e.SetState(State::Expanded, on);
+  }
+
   bool Key(Element& e, Event& ev) {
     std::vector<Element*> options = Options(e);
     auto current = std::find_if(options.begin(), options.end(), [](Element* o) { return o->HasState(State::Current); });
@@ -170,10 +194,10 @@ private:
         if (index + 1 < static_cast<int>(options.size())) UserChoose(e, options[index + 1]);
         return true;
       case keys::Enter:
-      case keys::Space: e.SetState(State::Expanded, !e.HasState(State::Expanded)); return true;
+      case keys::Space: Expand(e, !e.HasState(State::Expanded)); return true;
       case keys::Escape:
         if (!e.HasState(State::Expanded)) return false;
-        e.SetState(State::Expanded, false);
+        Expand(e, false);
         return true;
     }
     return false;
@@ -186,6 +210,7 @@ private:
   void UserChoose(Element& e, Element* chosen) {
     if (chosen->HasState(State::Current)) return;
     Choose(e, chosen);
+    chosen->Scroll().reveal = true;
     Fire(e, events::Change);
   }
 };

@@ -7,6 +7,7 @@
 #include "dom/Declarations.h"
 #include "dom/Event.h"
 #include "dom/Node.h"
+#include "dom/Scroll.h"
 #include "dom/Selector.h"
 #include "dom/Value.h"
 
@@ -122,6 +123,10 @@ public:
   // The cascaded value; empty when the property has none.
   std::string StyleValue(std::string_view property) const { return Style().Get(property); }
 
+  // Where the element stands scrolled, and whether it waits to be shown.
+  ScrollState& Scroll() { return scroll; }
+  const ScrollState& Scroll() const { return scroll; }
+
   // Handlers declared on this element, optionally for descendants that match a
   // selector (a document's handlers are declared on its root).
   int On(std::string type, std::string selector, EventHandler handler);
@@ -169,6 +174,7 @@ private:
   Declarations inlineStyle;
   std::vector<Handler> handlers;
   int nextHandlerId = 1;
+  ScrollState scroll;
   std::unique_ptr<ElementPeer> peer;
 
   // Set by the document's binding pass.

@@ -54,6 +54,38 @@ bool IsShown(const Element& e) {
   return true;
 }
 
+// Inside a control the behaviour decides about clicks (a disabled one makes
+// none); so does a disabled element.
+bool MakesOwnClick(const Element& e) {
+  for (const Element* p = &e; p; p = p->Parent())
+    if (p->GetBehavior() || p->HasState(State::Disabled)) return true;
+  return false;
+}
+
+// Whether inner is outer or lies below it, frames included.
+bool Holds(const Element& outer, const Element* inner) {
+  for (const Element* p = inner; p; p = p->Parent())
+    if (p == &outer) return true;
+  return false;
+}
+
+// The elements that take part in the tab order, as (tab index, element) in
+// document order; deep also walks into the documents of frames, in place.
+void CollectTabOrder(const Document& doc, bool deep, std::vector<std::pair<int, Element*>>& order) {
+  for (Element* e : doc.SelectAll("*")) {
+    std::optional<int> index = TabIndex(*e);
+    if (index && *index >= 0 && IsShown(*e) && !e->HasState(State::Disabled)) order.emplace_back(*index, e);
+    if (deep && e->FrameDocument()) CollectTabOrder(*e->FrameDocument(), deep, order);
+  }
+}
+
+// Positive tab indices first, in their order; then the rest as they stand.
+void SortTabOrder(std::vector<std::pair<int, Element*>>& order) {
+  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+    return (a.first == 0 ? INT_MAX : a.first) < (b.first == 0 ? INT_MAX : b.first);
+  });
+}
+
 }  // namespace
 
 bool Input::Send(Element* target, const char* type, int keyCode, int mods, int x, int y) {
@@ -92,24 +124,34 @@ void Input::MouseMove(Element* element, int x, int y) {
 }
 
 bool Input::MouseDown(int x, int y) {
-  Element* target = Hovered();
+  auto keep = Share(Hovered());
+  Dismiss(keep.get());
+  Element* target = keep.get();
   if (!target) return false;
-  auto keep = Share(target);
   pressed = keep;
   if (Element* f = Focusable(target)) SetFocus(f);
-  return Send(target, events::MouseDown, 0, 0, x, y);
+  bool handled = Send(target, events::MouseDown, 0, 0, x, y);
+  NoteOpen(target);
+  return handled;
 }
 
 bool Input::MouseUp(int x, int y) {
   auto target = pressed.lock();
   pressed.reset();
-  if (!target) target = Share(Hovered());
-  return Send(target.get(), events::MouseUp, 0, 0, x, y);
+  if (!target) return Send(Hovered(), events::MouseUp, 0, 0, x, y);
+  if (Send(target.get(), events::MouseUp, 0, 0, x, y)) return true;
+  auto over = std::find_if(hover.begin(), hover.end(), [&](const auto& w) { return w.lock() == target; });
+  return over != hover.end() && !MakesOwnClick(*target) && Send(target.get(), events::Click, 0, 0, x, y);
 }
 
 bool Input::KeyDown(int keyCode, int mods) {
-  if (Send(Focused(), events::KeyDown, keyCode, mods, lastX, lastY)) return true;
-  return keyCode == keys::Tab && MoveFocus((mods & modifiers::Shift) == 0);
+  Element* focused = Focused();
+  bool handled = Send(focused, events::KeyDown, keyCode, mods, lastX, lastY);
+  NoteOpen(Focused());
+  if (handled) return true;
+  if (keyCode != keys::Tab) return false;
+  bool forward = (mods & modifiers::Shift) == 0;
+  return focused ? MoveFocus(forward) : FocusEdge(forward);
 }
 
 bool Input::KeyUp(int keyCode, int mods) { return Send(Focused(), events::KeyUp, keyCode, mods, lastX, lastY); }
@@ -118,14 +160,9 @@ bool Input::MoveFocus(bool forward) {
   Element* current = Focused();
   Document* doc = current ? current->OwnerDocument() : nullptr;
   if (!doc) return false;
-  std::vector<std::pair<int, Element*>> order;  // (tab index, element), stable in document order
-  for (Element* e : doc->SelectAll("*")) {
-    std::optional<int> index = TabIndex(*e);
-    if (index && *index >= 0 && IsShown(*e) && !e->HasState(State::Disabled)) order.emplace_back(*index, e);
-  }
-  std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-    return (a.first == 0 ? INT_MAX : a.first) < (b.first == 0 ? INT_MAX : b.first);
-  });
+  std::vector<std::pair<int, Element*>> order;
+  CollectTabOrder(*doc, false, order);
+  SortTabOrder(order);
   if (order.empty()) return false;
   auto at = std::find_if(order.begin(), order.end(), [&](const auto& p) { return p.second == current; });
   std::size_t next;
@@ -145,6 +182,7 @@ void Input::SetFocus(Element* element, bool byKeyboard) {
   }
   auto next = Share(element);
   focus = next;
+  Dismiss(element);
   if (old) {
     old->SetState(State::Focus, false);
     old->SetState(State::TabFocus, false);
@@ -155,6 +193,53 @@ void Input::SetFocus(Element* element, bool byKeyboard) {
     next->SetState(State::TabFocus, byKeyboard);
     SendAt(*next, events::Focus, lastX, lastY);
   }
+}
+
+bool Input::FocusEdge(bool first) {
+  auto top = root.lock();
+  const Document* doc = top ? top->OwnerDocument() : nullptr;
+  if (!doc) return false;
+  std::vector<std::pair<int, Element*>> order;
+  CollectTabOrder(*doc, true, order);
+  SortTabOrder(order);
+  if (order.empty()) return false;
+  SetFocus(first ? order.front().second : order.back().second, true);
+  return true;
+}
+
+void Input::SetRoot(Element* element) { root = Share(element); }
+
+void Input::NoteOpen(Element* target) {
+  open.erase(std::remove_if(open.begin(), open.end(),
+                            [](const auto& w) {
+                              auto e = w.lock();
+                              return !e || !e->HasState(State::Expanded);
+                            }),
+             open.end());
+  for (Element* e = target; e; e = e->Parent()) {
+    if (!e->HasState(State::Expanded)) continue;
+    auto shared = Share(e);
+    bool known = std::any_of(open.begin(), open.end(), [&](const auto& w) { return w.lock() == shared; });
+    if (!known) open.push_back(shared);
+  }
+}
+
+void Input::Dismiss(const Element* keep) {
+  std::vector<std::shared_ptr<Element>> closing;
+  for (const auto& w : open)
+    if (auto e = w.lock())
+      if (e->HasState(State::Expanded) && !Holds(*e, keep)) closing.push_back(e);
+  // The owner closes as on Escape, so that its script lets go of the list
+  // too; an owner that ignores the key is closed all the same.
+  for (const auto& e : closing) {
+    Event ev;
+    ev.type = events::KeyDown;
+    ev.target = e.get();
+    ev.keyCode = keys::Escape;
+    DispatchAt(*e, ev);
+    e->SetState(State::Expanded, false);
+  }
+  NoteOpen(nullptr);
 }
 
 bool Input::Click(Element& element) {

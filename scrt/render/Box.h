@@ -48,6 +48,8 @@ struct Box {
   bool fillsContainer = false;  // a document's root or body: auto sizes fill
   std::string image;            // the picture of an <img>, absolute URL
   double naturalWidth = 0, naturalHeight = 0;  // of that picture, device pixels
+  // A scrolling box: how far its children are moved up, and how far they could be.
+  double scrollTop = 0, scrollRange = 0;
 
   bool InFlow() const { return style.position != Position::Absolute && style.position != Position::Fixed; }
   // The padding box, relative to this box's border box.

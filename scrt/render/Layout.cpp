@@ -2,6 +2,8 @@
 
 #include "dom/Document.h"
 #include "dom/Strings.h"
+#include "render/Popup.h"
+#include "render/Scrolling.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,12 +60,15 @@ std::unique_ptr<Box> Layout::Run(dom::Element& root, double width, double height
   const dom::Element* parent = root.Parent();
   BoxStyle style = ReadBoxStyle(root.Style(), parent ? &parent->Style() : nullptr, 16 * scale, scale);
   if (style.display == Display::None || style.collapsed) return nullptr;
+  popups.clear();
   std::unique_ptr<Box> box = Build(root, std::move(style), nullptr);
   box->fillsContainer = true;
   ResolveEdges(*box, width);
   LayOut(*box, std::max(0.0, width - box->margin.Horizontal()), std::max(0.0, height - box->margin.Vertical()));
   box->rect.x = box->margin.left;
   box->rect.y = box->margin.top;
+  LayOutPopups(*box, width, height);
+  RevealRequested(*box);
   return box;
 }
 
@@ -98,11 +103,20 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
     anonymous = std::make_unique<Box>();
     anonymous->style = AnonymousStyle(box->style);
   };
+  // A dropdown's field shows the text of its choice, which lives in its list.
+  if (const dom::Element* chosen = ShownChoice(e)) {
+    dom::TextNode shown(dom::NodeType::Text, chosen->Text());
+    CollectInline(*anonymous, shown, anonymous->style);
+  }
   for (const auto& node : e.Children()) {
     if (node->IsElement()) {
       auto& child = static_cast<dom::Element&>(*node);
       auto childStyle = std::make_unique<BoxStyle>(ReadBoxStyle(child.Style(), &e.Style(), box->style.font.size, scale));
       if (childStyle->display == Display::None || childStyle->collapsed) continue;
+      if (IsPopup(child)) {
+        if (PopupOpen(child)) popups.push_back({Build(child, std::move(*childStyle), nullptr), box.get()});
+        continue;
+      }
       if (BlockLevel(child, *childStyle)) {
         flush();
         box->children.push_back(Build(child, std::move(*childStyle), box.get()));
@@ -322,6 +336,7 @@ void Layout::LayOut(Box& box, double width, std::optional<double> height) {
   }
   box.rect.h = height ? *height : ClampHeight(box, content + box.padding.Vertical() + box.border.Vertical(), std::nullopt);
   LayOutAbsolute(box);
+  ApplyScroll(box, content);
 }
 
 double Layout::LayOutLines(Box& box, double cw) {

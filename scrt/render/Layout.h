@@ -3,7 +3,7 @@
 // Flows: vertical (the default), horizontal and stack; "*" lengths share the
 // free space of a flow along its axis and fill it across; margins, borders,
 // paddings, min and max sizes, relative and absolute positioning, text
-// broken into lines at spaces.
+// broken into lines at spaces, scrolling containers and open popups.
 #pragma once
 
 #include "render/Box.h"
@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scrt::render {
 
@@ -58,9 +59,18 @@ private:
   double LayOutLines(Box& box, double cw);
   void LayOutAbsolute(Box& box);
   void Offset(Box& box);
+  // Open popups, over everything else in the viewport (PopupLayout.cpp).
+  void LayOutPopups(Box& root, double width, double height);
+
+  // A popup met while building, placed once its owner is laid out.
+  struct PendingPopup {
+    std::unique_ptr<Box> box;
+    const Box* owner = nullptr;
+  };
 
   Config config;
   double scale = 1;
+  std::vector<PendingPopup> popups;
 };
 
 }  // namespace scrt::render

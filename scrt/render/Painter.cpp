@@ -1,5 +1,7 @@
 #include "render/Painter.h"
 
+#include "render/Scrolling.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -185,6 +187,8 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
 
   // Text takes its own visibility: an inline element may hide its words.
   if (!box.text.empty()) {
+    // Scrolled text stays inside its box.
+    if (box.scrollRange > 0) clipTo(Intersect(clip, target.Clip(m.Bounds(box.PaddingBox()))));
     Use(dc, m);
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_TOP | TA_LEFT | TA_NOUPDATECP);
@@ -204,6 +208,14 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     RECT inner = clip;
     if (s.clips) inner = Intersect(clip, target.Clip(m.Bounds(box.PaddingBox())));
     for (const Box* child : PaintOrder(box)) PaintBox(*child, target, m, inner);
+  }
+
+  const Rect thumb = ScrollThumb(box);
+  if (s.visible && !thumb.Empty()) {
+    clipTo(clip);
+    Use(dc, m);
+    RECT r{Round(thumb.x), Round(thumb.y), Round(thumb.Right()), Round(thumb.Bottom())};
+    Fill(dc, r, Brush({0xA0, 0xA0, 0xA0, 255}));
   }
 
   if (s.visible && s.outline.width > 0) {

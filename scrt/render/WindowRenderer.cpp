@@ -2,6 +2,7 @@
 
 #include "render/HitTest.h"
 #include "render/Layout.h"
+#include "render/Scrolling.h"
 
 #include <windowsx.h>
 
@@ -129,6 +130,15 @@ void WindowRenderer::Mouse(UINT msg, int x, int y) {
   }
   config.view->Host().TimersChanged();
   Update();
+  // A press may have opened or closed a popup under the resting pointer.
+  if (msg != WM_MOUSEMOVE) Rehover();
+}
+
+void WindowRenderer::Rehover() {
+  dom::Element* under = ElementAt(lastX, lastY);
+  if (!config.view || under == config.view->GetInput().Hovered()) return;
+  config.view->GetInput().MouseMove(under, lastX, lastY);
+  Update();
 }
 
 bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -167,6 +177,18 @@ bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
     case WM_LBUTTONUP:
       Mouse(msg, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
       return true;
+    case WM_MOUSEWHEEL: {
+      // The wheel's position comes in screen coordinates.
+      POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      ScreenToClient(config.hwnd, &at);
+      Update();
+      if (root && ScrollAt(*root, {at.x + 0.5, at.y + 0.5}, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA))) {
+        Update();
+        // What lies under the resting pointer changed with the content.
+        Rehover();
+      }
+      return true;
+    }
     case WM_MOUSELEAVE:
       tracking = false;
       if (config.view && GetCapture() != config.hwnd) {

@@ -2,8 +2,9 @@
 // takes the window's messages for painting (double-buffered through a
 // back-buffer surface, so nothing flickers), sizing and the mouse: the
 // element under the pointer gets hover, press and release through the
-// view's input, exactly as a person's clicks, and the cursor it asks for.
-// Keys stay with the view's input; the focus moves with Tab there.
+// view's input, exactly as a person's clicks, and the cursor it asks for;
+// the wheel scrolls the scrolling box under the pointer. Keys stay with the
+// view's input; the focus moves with Tab there.
 //
 // Whoever owns the window procedure calls Handle first for every message
 // and Update after anything else that may change the documents (timers,
@@ -56,6 +57,8 @@ public:
 private:
   void Relayout();
   void Mouse(UINT msg, int x, int y);
+  // The element under the resting pointer changed with the layout.
+  void Rehover();
 
   Config config;
   GdiTextMetrics text;

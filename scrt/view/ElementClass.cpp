@@ -345,7 +345,13 @@ Value MakeElementClass(Binding& b) {
     const std::string relativeTo = a.size() > 2 ? SymbolText(r, a[2]) : "self";
     return Value::Integer(b.Host().ElementBox(e, SymbolText(r, a[0]), edge, relativeTo));
   });
-  method(u"scrollToView", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
+  // The next layout moves the scrolling ancestors; an element without a box
+  // (an option of a closed list) is shown once it gets one.
+  method(u"scrollToView", [&b](Runtime&, const Value& self, dom::Element& e, const Args&) {
+    e.Scroll().reveal = true;
+    b.Host().UpdateLayout();
+    return self;
+  });
   method(u"update", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
 
   return cls;

@@ -58,6 +58,7 @@ View::~View() {
 bool View::Load(const std::string& url) {
   if (document) return false;
   document = dom::Document::Load(*environment, url);
+  if (document) input.SetRoot(&document->Root());
   config.host->TimersChanged();
   return document != nullptr;
 }

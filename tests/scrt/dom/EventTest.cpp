@@ -187,6 +187,96 @@ TEST_F(EventTest, AnOpenDropdownHandsItsKeysToThePopupFirst) {
   EXPECT_EQ(seen, (std::vector<std::string>{"38", "13"}));
 }
 
+TEST_F(EventTest, APressOutsideAnOpenDropdownClosesItAsEscapeDoes) {
+  Element& dropdown = Get("#language-dropdown");
+  Element& popup = *dropdown.SelectFirst("popup");
+  std::vector<int> keysSeen;
+  view.binding.onEvent = [&](Element& self, Event& ev) {
+    if (&self == &dropdown && ev.type == events::KeyDown) keysSeen.push_back(ev.keyCode);
+    return false;
+  };
+  input.Click(dropdown);
+  ASSERT_TRUE(dropdown.HasState(State::Expanded));
+  // Inside the list but between its options it stays open.
+  input.Click(popup);
+  EXPECT_TRUE(dropdown.HasState(State::Expanded));
+  input.Click(Get("#content"));
+  EXPECT_FALSE(dropdown.HasState(State::Expanded));
+  EXPECT_EQ(keysSeen, (std::vector<int>{keys::Escape}));
+  EXPECT_EQ(dropdown.GetValue(), Value(1));
+
+  // Moving the focus away with Tab closes it too.
+  input.Click(dropdown);
+  ASSERT_TRUE(dropdown.HasState(State::Expanded));
+  input.KeyDown(keys::Tab);
+  EXPECT_NE(input.Focused(), &dropdown);
+  EXPECT_FALSE(dropdown.HasState(State::Expanded));
+}
+
+TEST_F(EventTest, TheOpenListsOwnKeysMoveTheChoiceWithAChange) {
+  Element& dropdown = Get("#language-dropdown");
+  Element& popup = *dropdown.SelectFirst("popup");
+  std::vector<Element*> options = dropdown.SelectAll("option");
+  int changes = 0;
+  dropdown.On("change", "", [&](Element&, Event&) { return ++changes, true; });
+  // The list's class moves the value itself, as the pages' lists do.
+  view.binding.onEvent = [&](Element& self, Event& ev) {
+    if (&self != &popup || ev.type != events::KeyDown || ev.keyCode != keys::Down) return false;
+    dropdown.SetValue(2);
+    return true;
+  };
+  input.SetFocus(&dropdown);
+  input.KeyDown(keys::Enter);
+  ASSERT_TRUE(dropdown.HasState(State::Expanded));
+  EXPECT_TRUE(options[1]->Scroll().reveal);  // opening shows the current option
+  options[1]->Scroll().reveal = false;
+  EXPECT_TRUE(input.KeyDown(keys::Down));
+  EXPECT_EQ(dropdown.GetValue(), Value(2));
+  EXPECT_EQ(changes, 1);
+  EXPECT_TRUE(options[2]->Scroll().reveal);
+  EXPECT_TRUE(input.KeyDown(keys::Down));  // nothing moves: no change
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(EventTest, PlainElementsClickOnPressAndReleaseOverThem) {
+  Record(doc->Root(), "click", "#content", true);
+  EXPECT_TRUE(input.Click(Get("#content")));
+  EXPECT_EQ(trace, (std::vector<std::string>{"html:click@content<content"}));
+  trace.clear();
+  // Released over a child of the pressed element: still its click; released
+  // elsewhere: none.
+  input.MouseMove(&Get("#content"));
+  input.MouseDown();
+  input.MouseMove(&Get("#buttons"));
+  EXPECT_TRUE(input.MouseUp());
+  EXPECT_EQ(trace, (std::vector<std::string>{"html:click@content<content"}));
+  trace.clear();
+  input.MouseMove(&Get("#content"));
+  input.MouseDown();
+  input.MouseMove(nullptr);
+  EXPECT_FALSE(input.MouseUp());
+  // Controls make their own clicks: one each, none from a disabled one.
+  input.Click(Get("#label"));
+  input.Click(Get("#off"));
+  EXPECT_EQ(trace, (std::vector<std::string>{"html:click@content<install-button"}));
+}
+
+TEST_F(EventTest, TabWithNothingFocusedStartsAtAnEndOfTheViewsTabOrder) {
+  view.source.files["this://app/main.htm"] =
+      R"(<style>lu-button { behavior: button; }</style><body><lu-button #top/><frame #f src="page.htm"/></body>)";
+  auto mainDoc = Document::Load(view.env, "this://app/main.htm");
+  EXPECT_FALSE(input.KeyDown(keys::Tab));  // no view yet
+  input.SetRoot(&mainDoc->Root());
+  EXPECT_TRUE(input.KeyDown(keys::Tab));
+  EXPECT_EQ(input.Focused()->Id(), "top");
+  EXPECT_TRUE(input.Focused()->HasState(State::TabFocus));
+  input.SetFocus(nullptr);
+  // Backwards: the last control inside the frame's page.
+  EXPECT_TRUE(input.KeyDown(keys::Tab, modifiers::Shift));
+  EXPECT_EQ(input.Focused()->Id(), "options-link");
+  EXPECT_NE(input.Focused()->OwnerDocument(), mainDoc.get());
+}
+
 TEST_F(EventTest, ProgressHoldsAnIntegerUpToItsMaximum) {
   Element& bar = Get("#progress");
   EXPECT_EQ(bar.GetValue(), Value(20));
