@@ -1,5 +1,7 @@
 #include "dom/ComputedStyle.h"
 
+#include "dom/Declarations.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -7,7 +9,8 @@ namespace scrt::dom {
 
 std::string ComputedStyle::Get(std::string_view property) const {
   auto it = values.find(property);
-  return it == values.end() ? std::string() : it->second;
+  if (it != values.end()) return it->second;
+  return ComposeShorthand(property, [this](const std::string& longhand) { return Get(longhand); });
 }
 
 std::string ComputedStyle::Direction() const {

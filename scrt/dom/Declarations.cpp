@@ -214,4 +214,39 @@ Declarations Declarations::Parse(std::string_view text) {
   return block;
 }
 
+std::string ComposeShorthand(std::string_view rawName, const std::function<std::string(const std::string&)>& longhand) {
+  std::string name(rawName);
+  if (name != "outline" && name != "font" && name != "border-radius") return {};
+  std::vector<std::string> values;
+  for (const std::string& l : Longhands(name)) {
+    values.push_back(longhand(l));
+    if (values.back().empty()) return {};
+  }
+  auto join = [](const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts)
+      if (!p.empty()) out += (out.empty() ? "" : " ") + p;
+    return out;
+  };
+  if (name == "outline") return join(values);
+  if (name == "font") {
+    std::string size = values[2] + (values[3] == "normal" ? "" : "/" + values[3]);
+    return join({values[0] == "normal" ? "" : values[0], values[1] == "normal" ? "" : values[1], size, values[4]});
+  }
+  // The shortest form of the four corners, the vertical radii after a slash.
+  std::vector<std::string> across, down;
+  for (const std::string& v : values) {
+    std::vector<std::string> hv = SplitValue(v);
+    across.push_back(hv.front());
+    down.push_back(hv.back());
+  }
+  auto shortest = [&](std::vector<std::string> four) {
+    if (four[3] == four[1]) four.pop_back();
+    if (four.size() == 3 && four[2] == four[0]) four.pop_back();
+    if (four.size() == 2 && four[1] == four[0]) four.pop_back();
+    return join(four);
+  };
+  return across == down ? shortest(across) : shortest(across) + " / " + shortest(down);
+}
+
 }  // namespace scrt::dom

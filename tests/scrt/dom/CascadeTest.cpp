@@ -118,7 +118,11 @@ TEST_F(CascadeTest, OutlineFontAndRadiusShorthandsSetTheirLonghands) {
       {"#o", "outline-width", "4px"},
       {"#o", "outline-style", "solid"},
       {"#o", "outline-color", "GreenYellow"},
-      {"#o", "outline", ""},
+      {"#o", "outline", "4px solid GreenYellow"},  // a shorthand reads as its longhands compose it
+      {"#f", "font", "italic bold 12px/16px 'Segoe UI', Helvetica, sans-serif"},
+      {"#r3", "border-radius", "1px 2px 3px"},
+      {"#re", "border-radius", "10px 5px / 20px 5px"},
+      {"#bad", "font", ""},
       {"#w", "outline-width", "medium"},  // what the shorthand leaves out is reset
       {"#w", "outline-color", "currentcolor"},
       {"#f", "font-style", "italic"},
