@@ -2,8 +2,9 @@
 // documents included) to a tree of boxes in a viewport of device pixels.
 // Flows: vertical (the default), horizontal and stack; "*" lengths share the
 // free space of a flow along its axis and fill it across; margins, borders,
-// paddings, min and max sizes, relative and absolute positioning, text
-// broken into lines at spaces.
+// paddings, min and max sizes, relative and absolute positioning (against
+// the nearest positioned box), text broken into lines at spaces with
+// inline-blocks among the words and mixed directions in reading order.
 #pragma once
 
 #include "render/Box.h"
@@ -19,6 +20,10 @@ namespace scrt::render {
 struct ImageSize {
   int width = 0, height = 0;
 };
+
+// Where content of a free room's width starts: start is the right edge
+// right to left.
+double AlignOffset(Align align, double free, bool rtl);
 
 class Layout {
 public:
@@ -56,7 +61,10 @@ private:
   double LayOutHorizontal(Box& box, double cw, std::optional<double> ch);
   double LayOutStack(Box& box, double cw, std::optional<double> ch);
   double LayOutLines(Box& box, double cw);
-  void LayOutAbsolute(Box& box);
+  // Places the absolute boxes that holder contains (and the fixed ones when
+  // it is a document's root).
+  void LayOutAbsolute(Box& holder);
+  void PlaceAbsolute(Box& box, const Box& holder);
   void Offset(Box& box);
 
   Config config;
