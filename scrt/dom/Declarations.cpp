@@ -118,7 +118,12 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
   std::string value = Trim(rawValue);
   std::vector<std::string> parts = SplitValue(value);
   std::string four[4];
-  if ((name == "margin" || name == "padding") && FourSides(parts, four)) {
+  std::string keyword = ToLower(value);
+  std::vector<std::string> longhands = Longhands(name);
+  if (!longhands.empty() && (keyword == "inherit" || keyword == "initial" || keyword == "unset")) {
+    // The keyword stands for each longhand; none of them parses it.
+    for (std::string& l : longhands) SetLonghand(std::move(l), keyword, important);
+  } else if ((name == "margin" || name == "padding") && FourSides(parts, four)) {
     for (int i = 0; i < 4; ++i) SetLonghand(name + "-" + kSides[i], four[i], important);
   } else if ((name == "border-width" || name == "border-style" || name == "border-color") && FourSides(parts, four)) {
     std::string what = name.substr(7);

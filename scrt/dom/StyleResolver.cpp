@@ -201,7 +201,8 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
       for (const Declaration& d : en->block->Items()) {
         if (d.important != (pass == 1)) continue;
         const std::string& value = d.value;
-        if (value == "inherit") {
+        // "unset" inherits what passes from parent to child anyway.
+        if (value == "inherit" || (value == "unset" && IsInheritedProperty(d.name))) {
           if (parent && parent->Has(d.name))
             style.Set(d.name, parent->Get(d.name));
           else

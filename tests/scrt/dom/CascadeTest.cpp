@@ -165,8 +165,10 @@ TEST_F(CascadeTest, ChildrenInheritWhatRelativeFontLengthsComeTo) {
       #copy { font-size: inherit; line-height: inherit; color: inherit; }
       #factor { line-height: 1.2; }
       #kw { font-size: small; }
+      #outer { outline: 2px dotted red; font-style: italic; }
+      #keep { outline: inherit; font: inherit; color: unset; font-family: initial; }
     </style></head><body>
-      <div #outer><div #mid><div #inner><span #leaf/><span #copy/></div></div></div>
+      <div #outer><div #mid><div #inner><span #leaf/><span #copy/></div></div><span #keep/></div>
       <div #factor><span #f2 style="font-size: 2em"/></div><div #kw/>
     </body></html>)");
   struct Case {
@@ -184,6 +186,11 @@ TEST_F(CascadeTest, ChildrenInheritWhatRelativeFontLengthsComeTo) {
       {"#f2", "font-size", "32px"},
       {"#f2", "line-height", "1.2"},  // a plain number stays a factor
       {"#kw", "font-size", "13px"},
+      {"#keep", "outline", "2px dotted red"},  // a keyword given to a shorthand goes to each longhand
+      {"#keep", "font-style", "italic"},
+      {"#keep", "font-size", "20px"},
+      {"#keep", "color", "#0076D7"},  // unset keeps what is inherited
+      {"#keep", "font-family", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(Get(c.selector, c.property), c.expected) << c.selector << " " << c.property;
 }
