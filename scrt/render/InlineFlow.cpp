@@ -39,6 +39,13 @@ std::optional<double> LastBaseline(const Box& box) {
   return std::nullopt;
 }
 
+// How far an inline-block's margin box reaches above the line's baseline:
+// to its last line's baseline, or its whole height when it holds no text.
+double AboveBaseline(const Box& atom) {
+  std::optional<double> b = LastBaseline(atom);
+  return b ? atom.margin.top + *b : atom.rect.h + atom.margin.Vertical();
+}
+
 }  // namespace
 
 double Layout::InlineExtent(const Box& box, bool minimum) {
@@ -91,7 +98,8 @@ double Layout::LayOutLines(Box& box, double cw) {
     firstChar.push_back(chars.size());
     if (item.atom) chars.push_back(kObject);
     else if (item.hardBreak) chars.push_back(U'\n');
-    for (std::size_t i = 0, n = 0; !item.atom && i < item.text.size(); i += n) chars.push_back(DecodeUtf8(item.text, i, n));
+    else
+      for (std::size_t i = 0, n = 0; i < item.text.size(); i += n) chars.push_back(DecodeUtf8(item.text, i, n));
   }
   std::vector<int> levels = NeedsBidi(chars, s.rtl) ? ResolveLevels(chars, s.rtl) : std::vector<int>(chars.size(), 0);
 
@@ -132,11 +140,9 @@ double Layout::LayOutLines(Box& box, double cw) {
   std::vector<Line> lines(1);
   auto extend = [&](Line& line, const Piece& p) {
     double above = 0, below = 0;
-    if (Box* atom = p.item->atom) {
-      double h = atom->rect.h + atom->margin.Vertical();
-      std::optional<double> b = LastBaseline(*atom);
-      above = b ? atom->margin.top + *b : h;
-      below = h - above;
+    if (const Box* atom = p.item->atom) {
+      above = AboveBaseline(*atom);
+      below = atom->rect.h + atom->margin.Vertical() - above;
     } else {
       const BoxStyle& st = *p.item->style;
       double lh = LineHeight(st);
@@ -220,10 +226,8 @@ double Layout::LayOutLines(Box& box, double cw) {
       };
       if (Box* atom = item.atom) {
         open = none;
-        std::optional<double> b = LastBaseline(*atom);
-        double above = b ? atom->margin.top + *b : atom->rect.h + atom->margin.Vertical();
         atom->rect.x = cursor + atom->margin.left;
-        atom->rect.y = baseline - above + atom->margin.top;
+        atom->rect.y = baseline - AboveBaseline(*atom) + atom->margin.top;
         Offset(*atom);
       } else if (item.space) {
         bool between = v + 1 < order.size() && joins(*line.cells[order[v + 1]]);
