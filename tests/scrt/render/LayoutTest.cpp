@@ -223,6 +223,17 @@ TEST(Layout, MixedDirectionsReadInOrderOnEachLine) {
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(Runs(*r, 0), (std::vector<Shown>{{"ab", 0, false}, {alef + bet + " " + gimel, 15, true}}));
   EXPECT_EQ(Runs(*r, 10), (std::vector<Shown>{{vav + vav, 0, true}, {"c", 15, false}}));
+
+  // A word that runs on into a link, and an inline-block, take their places
+  // among the right-to-left words.
+  Laid link("<div #p style='width: 100px; font-size: 10px; direction: rtl'>" + vav + "<a>" + hebrew +
+            "</a>. " + alef + " <span #ib style='display: inline-block; width: 20px; height: 4px'></span> " + bet +
+            "</div>");
+  const Box* l = link.BoxOf("#p");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(Runs(*l, l->text.at(0).rect.y),
+            (std::vector<Shown>{{bet, 30, true}, {". " + alef, 65, true}, {hebrew, 80, true}, {vav, 95, true}}));
+  EXPECT_DOUBLE_EQ(link.At("#ib").x, 40);
 }
 
 TEST(Layout, PicturesTakeTheirNaturalSizeScaledAndKeepTheirShape) {
