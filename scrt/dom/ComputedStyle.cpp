@@ -1,5 +1,7 @@
 #include "dom/ComputedStyle.h"
 
+#include "dom/Declarations.h"
+
 #include <cstdlib>
 #include <string>
 
@@ -7,7 +9,8 @@ namespace scrt::dom {
 
 std::string ComputedStyle::Get(std::string_view property) const {
   auto it = values.find(property);
-  return it == values.end() ? std::string() : it->second;
+  if (it != values.end()) return it->second;
+  return ComposeShorthand(property, [this](const std::string& longhand) { return Get(longhand); });
 }
 
 std::string ComputedStyle::Direction() const {
@@ -44,8 +47,8 @@ std::optional<double> ComputedStyle::GetPx(std::string_view property) const {
 
 bool IsInheritedProperty(std::string_view p) {
   if (p.substr(0, 2) == "--") return true;
-  static const char* const inherited[] = {"color",           "direction",      "font",         "font-family",
-                                          "font-size",       "font-weight",    "font-style",   "font-rendering-mode",
+  static const char* const inherited[] = {"color",           "direction",      "font-family",  "font-size",
+                                          "font-weight",     "font-style",     "font-rendering-mode",
                                           "line-height",     "visibility",     "text-align",   "white-space",
                                           "cursor",          "letter-spacing", "word-spacing", "text-transform",
                                           "list-style-type", "border-spacing", "quotes",       "text-decoration-color"};

@@ -13,7 +13,8 @@ namespace scrt::dom {
 
 class ComputedStyle {
 public:
-  // The value, or empty when no rule gives the property one.
+  // The value, or empty when no rule gives the property one; the shorthands
+  // that the cascade keeps as longhands read as their longhands compose them.
   std::string Get(std::string_view property) const;
   bool Has(std::string_view property) const { return values.find(property) != values.end(); }
   void Set(std::string property, std::string value) { values[std::move(property)] = std::move(value); }

@@ -2,7 +2,9 @@
 
 #include "dom/Color.h"
 
+#include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace scrt::dom {
 namespace {
@@ -27,6 +29,77 @@ bool IsBorderStyle(const std::string& v) {
   return false;
 }
 
+bool IsColorPart(const std::string& p) { return ParseColor(p) || p.rfind("@", 0) == 0 || p.rfind("var(", 0) == 0; }
+
+bool IsFontSize(const std::string& p) {
+  static const char* const keywords[] = {"xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large",
+                                         "smaller",  "larger"};
+  for (const char* k : keywords)
+    if (p == k) return true;
+  return !p.empty() && (std::isdigit(static_cast<unsigned char>(p[0])) || p[0] == '.');
+}
+
+// "[style] [variant] [weight] size[/line-height] family": what the parts
+// leave out is reset. Without a size the declaration is not one.
+bool FontParts(const std::vector<std::string>& parts, std::string out[5]) {
+  std::string style = "normal", weight = "normal", size, lineHeight = "normal", family;
+  std::size_t i = 0;
+  for (; i < parts.size(); ++i) {
+    std::string p = ToLower(parts[i]);
+    std::string head = p.substr(0, p.find('/'));
+    if (IsFontSize(head) && !(p.size() == 3 && p.find_first_not_of("0123456789") == std::string::npos)) {
+      size = parts[i].substr(0, p.find('/'));
+      if (p.find('/') != std::string::npos) lineHeight = parts[i].substr(p.find('/') + 1);
+      break;
+    }
+    if (p == "italic" || p == "oblique") style = p;
+    else if (p == "bold" || p == "bolder" || p == "lighter" ||
+             (p.size() == 3 && p.find_first_not_of("0123456789") == std::string::npos))
+      weight = p;
+    else if (p != "normal" && p != "small-caps") return false;
+  }
+  if (size.empty()) return false;
+  ++i;
+  // "12px / 16px" written with spaces around the slash.
+  if (i < parts.size() && parts[i] == "/" && i + 1 < parts.size()) {
+    lineHeight = parts[i + 1];
+    i += 2;
+  } else if (i < parts.size() && parts[i].size() > 1 && parts[i][0] == '/') {
+    lineHeight = parts[i].substr(1);
+    ++i;
+  }
+  for (; i < parts.size(); ++i) family += (family.empty() ? "" : " ") + parts[i];
+  if (family.empty()) return false;
+  out[0] = style, out[1] = weight, out[2] = size, out[3] = lineHeight, out[4] = family;
+  return true;
+}
+
+const char* const kFontLonghands[] = {"font-style", "font-weight", "font-size", "line-height", "font-family"};
+const char* const kCorners[] = {"border-top-left-radius", "border-top-right-radius", "border-bottom-right-radius",
+                                "border-bottom-left-radius"};
+
+// The longhands that a shorthand sets, so that removing it removes them.
+std::vector<std::string> Longhands(const std::string& name) {
+  std::vector<std::string> out;
+  if (name == "margin" || name == "padding") {
+    for (const char* side : kSides) out.push_back(name + "-" + side);
+  } else if (name == "border") {
+    for (const char* side : kSides)
+      for (const char* what : {"-width", "-style", "-color"}) out.push_back(std::string("border-") + side + what);
+  } else if (name == "border-top" || name == "border-right" || name == "border-bottom" || name == "border-left") {
+    for (const char* what : {"-width", "-style", "-color"}) out.push_back(name + what);
+  } else if (name == "border-width" || name == "border-style" || name == "border-color") {
+    for (const char* side : kSides) out.push_back(std::string("border-") + side + "-" + name.substr(7));
+  } else if (name == "outline") {
+    out = {"outline-width", "outline-style", "outline-color"};
+  } else if (name == "font") {
+    out.assign(std::begin(kFontLonghands), std::end(kFontLonghands));
+  } else if (name == "border-radius") {
+    out.assign(std::begin(kCorners), std::end(kCorners));
+  }
+  return out;
+}
+
 }  // namespace
 
 void Declarations::SetLonghand(std::string name, std::string value, bool important) {
@@ -45,7 +118,12 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
   std::string value = Trim(rawValue);
   std::vector<std::string> parts = SplitValue(value);
   std::string four[4];
-  if ((name == "margin" || name == "padding") && FourSides(parts, four)) {
+  std::string keyword = ToLower(value);
+  std::vector<std::string> longhands = Longhands(name);
+  if (!longhands.empty() && (keyword == "inherit" || keyword == "initial" || keyword == "unset")) {
+    // The keyword stands for each longhand; none of them parses it.
+    for (std::string& l : longhands) SetLonghand(std::move(l), keyword, important);
+  } else if ((name == "margin" || name == "padding") && FourSides(parts, four)) {
     for (int i = 0; i < 4; ++i) SetLonghand(name + "-" + kSides[i], four[i], important);
   } else if ((name == "border-width" || name == "border-style" || name == "border-color") && FourSides(parts, four)) {
     std::string what = name.substr(7);
@@ -56,7 +134,7 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
     for (const std::string& p : parts) {
       if (IsBorderStyle(ToLower(p)))
         style = ToLower(p);
-      else if (ParseColor(p) || p.rfind("@", 0) == 0 || p.rfind("var(", 0) == 0)
+      else if (IsColorPart(p))
         color = p;
       else
         width = p;
@@ -67,6 +145,33 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
       SetLonghand(side + "-width", width, important);
       SetLonghand(side + "-style", style, important);
       SetLonghand(side + "-color", color, important);
+    }
+  } else if (name == "outline") {
+    std::string width = "medium", style = "none", color = "currentcolor";
+    for (const std::string& p : parts) {
+      if (IsBorderStyle(ToLower(p)))
+        style = ToLower(p);
+      else if (IsColorPart(p))
+        color = p;
+      else
+        width = p;
+    }
+    SetLonghand("outline-width", width, important);
+    SetLonghand("outline-style", style, important);
+    SetLonghand("outline-color", color, important);
+  } else if (name == "font") {
+    std::string five[5];
+    if (FontParts(parts, five))
+      for (int i = 0; i < 5; ++i) SetLonghand(kFontLonghands[i], five[i], important);
+  } else if (name == "border-radius") {
+    // "h1 [h2 [h3 [h4]]] [/ v1 [v2 [v3 [v4]]]]": each corner takes "h v"
+    // when the vertical radii differ from the horizontal ones.
+    std::size_t slash = value.find('/');
+    std::string across[4], down[4];
+    if (FourSides(SplitValue(value.substr(0, slash)), across)) {
+      bool elliptic = slash != std::string::npos && FourSides(SplitValue(value.substr(slash + 1)), down);
+      for (int i = 0; i < 4; ++i)
+        SetLonghand(kCorners[i], elliptic && down[i] != across[i] ? across[i] + " " + down[i] : across[i], important);
     }
   } else if (name == "background") {
     for (const std::string& p : parts)
@@ -79,9 +184,9 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
 
 void Declarations::Remove(std::string_view rawName) {
   std::string name = rawName.substr(0, 2) == "--" ? std::string(rawName) : ToLower(rawName);
+  std::vector<std::string> longhands = Longhands(name);
   for (auto it = items.begin(); it != items.end();) {
-    bool hit = it->name == name || (it->name.rfind(name + "-", 0) == 0 &&
-                                    (name == "margin" || name == "padding" || name.rfind("border", 0) == 0));
+    bool hit = it->name == name || std::find(longhands.begin(), longhands.end(), it->name) != longhands.end();
     it = hit ? items.erase(it) : it + 1;
   }
 }
@@ -112,6 +217,41 @@ Declarations Declarations::Parse(std::string_view text) {
     if (!name.empty()) block.Set(name, value, important);
   }
   return block;
+}
+
+std::string ComposeShorthand(std::string_view rawName, const std::function<std::string(const std::string&)>& longhand) {
+  std::string name(rawName);
+  if (name != "outline" && name != "font" && name != "border-radius") return {};
+  std::vector<std::string> values;
+  for (const std::string& l : Longhands(name)) {
+    values.push_back(longhand(l));
+    if (values.back().empty()) return {};
+  }
+  auto join = [](const std::vector<std::string>& parts) {
+    std::string out;
+    for (const std::string& p : parts)
+      if (!p.empty()) out += (out.empty() ? "" : " ") + p;
+    return out;
+  };
+  if (name == "outline") return join(values);
+  if (name == "font") {
+    std::string size = values[2] + (values[3] == "normal" ? "" : "/" + values[3]);
+    return join({values[0] == "normal" ? "" : values[0], values[1] == "normal" ? "" : values[1], size, values[4]});
+  }
+  // The shortest form of the four corners, the vertical radii after a slash.
+  std::vector<std::string> across, down;
+  for (const std::string& v : values) {
+    std::vector<std::string> hv = SplitValue(v);
+    across.push_back(hv.front());
+    down.push_back(hv.back());
+  }
+  auto shortest = [&](std::vector<std::string> four) {
+    if (four[3] == four[1]) four.pop_back();
+    if (four.size() == 3 && four[2] == four[0]) four.pop_back();
+    if (four.size() == 2 && four[1] == four[0]) four.pop_back();
+    return join(four);
+  };
+  return across == down ? shortest(across) : shortest(across) + " / " + shortest(down);
 }
 
 }  // namespace scrt::dom

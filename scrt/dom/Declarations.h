@@ -5,6 +5,7 @@
 
 #include "dom/Strings.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,5 +37,10 @@ private:
   void SetLonghand(std::string name, std::string value, bool important);
   std::vector<Declaration> items;
 };
+
+// A shorthand among outline, font and border-radius as its longhands' values
+// (given by longhand) come to, so that a reader of the style sees the value
+// the sheet wrote; empty when a longhand is missing or name is none of them.
+std::string ComposeShorthand(std::string_view name, const std::function<std::string(const std::string&)>& longhand);
 
 }  // namespace scrt::dom

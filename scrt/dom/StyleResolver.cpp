@@ -5,6 +5,9 @@
 #include "dom/StyleCollection.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 namespace scrt::dom {
 namespace {
@@ -90,6 +93,53 @@ std::string ResolveVars(const std::string& value, const ComputedStyle& style, in
   return out;
 }
 
+std::string PxText(double px) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4f", px);
+  std::string out = text;
+  out.erase(out.find_last_not_of('0') + 1);
+  if (out.back() == '.') out.pop_back();
+  return out + "px";
+}
+
+// A relative length ("1.2em", "150%") of a base in px as px; nothing for
+// any other value.
+std::optional<double> Relative(const std::string& value, double base) {
+  const char* begin = value.c_str();
+  char* end = nullptr;
+  double x = std::strtod(begin, &end);
+  if (end == begin) return std::nullopt;
+  std::string unit = ToLower(end);
+  if (unit == "em") return x * base;
+  if (unit == "%") return x * base / 100;
+  return std::nullopt;
+}
+
+// Children inherit what a relative font size or line height comes to where
+// it is written, not the relative value, which would compound at every
+// level (a font size in em) or follow each child's own font (a line height
+// in %). Plain numbers stay factors of each element's own font size.
+void ResolveFontLengths(ComputedStyle& style, const ComputedStyle* parent) {
+  constexpr double kMedium = 16;
+  double parentSize = kMedium;
+  if (parent)
+    if (std::optional<double> px = parent->GetPx("font-size")) parentSize = *px;
+  if (style.Has("font-size")) {
+    std::string size = ToLower(Trim(style.Get("font-size")));
+    static const std::pair<const char*, double> keywords[] = {
+        {"xx-small", 9}, {"x-small", 10}, {"small", 13}, {"medium", 16}, {"large", 18}, {"x-large", 24}, {"xx-large", 32}};
+    for (const auto& [name, px] : keywords)
+      if (size == name) style.Set("font-size", PxText(px));
+    if (size == "smaller") style.Set("font-size", PxText(parentSize / 1.2));
+    if (size == "larger") style.Set("font-size", PxText(parentSize * 1.2));
+    if (std::optional<double> px = Relative(size, parentSize)) style.Set("font-size", PxText(*px));
+  }
+  if (style.Has("line-height")) {
+    double own = style.GetPx("font-size").value_or(parentSize);
+    if (std::optional<double> px = Relative(Trim(style.Get("line-height")), own)) style.Set("line-height", PxText(*px));
+  }
+}
+
 const StyleCollection& MasterStyles() {
   static const StyleCollection master = [] {
     StyleCollection c;
@@ -151,7 +201,8 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
       for (const Declaration& d : en->block->Items()) {
         if (d.important != (pass == 1)) continue;
         const std::string& value = d.value;
-        if (value == "inherit") {
+        // "unset" inherits what passes from parent to child anyway.
+        if (value == "inherit" || (value == "unset" && IsInheritedProperty(d.name))) {
           if (parent && parent->Has(d.name))
             style.Set(d.name, parent->Get(d.name));
           else
@@ -169,6 +220,7 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
     if (value.empty() || value == "initial" || value == "unset") continue;
     resolved.Set(name, value.find("var(") == std::string::npos ? value : ResolveVars(value, style));
   }
+  ResolveFontLengths(resolved, parent);
   return resolved;
 }
 

@@ -13,6 +13,8 @@
 
 namespace scrt::render {
 
+struct Box;
+
 // A word or a run of words of one element on one line.
 struct TextFragment {
   std::string text;  // UTF-8
@@ -21,7 +23,7 @@ struct TextFragment {
   Font font;
   dom::Color color;
   bool underline = false;
-  bool rtl = false;
+  bool rtl = false;  // the run reads right to left: its text is in reading order
   Border outline;  // an inline element's (a focused anchor's), around its words
 };
 
@@ -32,6 +34,7 @@ struct InlineItem {
   bool hardBreak = false;
   dom::Element* element = nullptr;
   const BoxStyle* style = nullptr;  // of element, owned by its box or the holder
+  Box* atom = nullptr;  // an inline-block, which the line holds as one unit
 };
 
 struct Box {
@@ -46,12 +49,15 @@ struct Box {
   std::vector<InlineItem> items;
   std::vector<std::unique_ptr<BoxStyle>> inlineStyles;
   bool fillsContainer = false;  // a document's root or body: auto sizes fill
+  bool atom = false;            // placed by its parent's lines, not by a flow
+  double baseline = -1;         // of the last line of text, from the top; -1 without text
   std::string image;            // the picture of an <img>, absolute URL
   double naturalWidth = 0, naturalHeight = 0;  // of that picture, device pixels
   // A scrolling box: how far its children are moved up, and how far they could be.
   double scrollTop = 0, scrollRange = 0;
 
-  bool InFlow() const { return style.position != Position::Absolute && style.position != Position::Fixed; }
+  bool OutOfFlow() const { return style.position == Position::Absolute || style.position == Position::Fixed; }
+  bool InFlow() const { return !OutOfFlow() && !atom; }
   // The padding box, relative to this box's border box.
   Rect PaddingBox() const {
     return {border.left, border.top, rect.w - border.Horizontal(), rect.h - border.Vertical()};

@@ -115,26 +115,6 @@ std::vector<Shadow> ReadShadows(const std::string& text, double scale, double fo
   return out;
 }
 
-void ReadFontShorthand(const std::string& text, Font& font, double scale, double parentSize) {
-  // [style] [weight] size[/line-height] family, as far as the sheets write it.
-  std::vector<std::string> parts = dom::SplitValue(text);
-  for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string p = dom::ToLower(parts[i]);
-    if (p == "italic" || p == "oblique") {
-      font.italic = true;
-    } else if (p == "bold" || p == "normal" || (p.size() == 3 && p.find_first_not_of("0123456789") == std::string::npos)) {
-      font.weight = Weight(p, font.weight);
-    } else if (std::isdigit(static_cast<unsigned char>(p[0])) || p[0] == '.') {
-      std::string size = p.substr(0, p.find('/'));
-      font.size = Px(size, scale, parentSize, parentSize);
-      std::string rest;
-      for (std::size_t j = i + 1; j < parts.size(); ++j) rest += (rest.empty() ? "" : " ") + parts[j];
-      if (!rest.empty()) font.family = FirstFamily(rest);
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 std::string UrlOf(const std::string& value) {
@@ -172,25 +152,18 @@ BoxStyle ReadBoxStyle(const dom::ComputedStyle& s, const dom::ComputedStyle* par
   b.collapsed = visibility == "none" || visibility == "collapse";
   b.visible = visibility == "visible" || visibility == "inherit";
 
-  // The font first: em lengths below need its size. A relative size that the
-  // parent has too came by inheritance and is the parent's size.
+  // The font first: em lengths below need its size. The cascade has made
+  // relative sizes px already.
   b.font.size = parentFontSize;
   b.font.family = "Arial";
   b.font.weight = 400;
   if (parent) {
     b.font.family = FirstFamily(parent->Get("font-family").empty() ? "Arial" : parent->Get("font-family"));
   }
-  if (std::string f = s.Get("font"); !f.empty()) ReadFontShorthand(f, b.font, scale, parentFontSize);
   if (std::string f = s.Get("font-family"); !f.empty()) b.font.family = FirstFamily(f);
   if (std::string size = s.Get("font-size"); !size.empty()) {
-    Length l = ParseLength(size);
-    bool inherited = parent && parent->Get("font-size") == size && (l.kind == Length::Em || l.kind == Length::Percent);
     double out = 0;
-    if (!inherited && l.Resolve(scale, parentFontSize, &parentFontSize, out) && out > 0) b.font.size = out;
-    std::string k = dom::ToLower(size);
-    if (k == "small") b.font.size = 13 * scale;
-    if (k == "medium") b.font.size = 16 * scale;
-    if (k == "large") b.font.size = 18 * scale;
+    if (ParseLength(size).Resolve(scale, parentFontSize, &parentFontSize, out) && out > 0) b.font.size = out;
   }
   if (std::string w = s.Get("font-weight"); !w.empty()) b.font.weight = Weight(w, 400);
   b.font.italic = b.font.italic || dom::ToLower(s.Get("font-style")) == "italic";
@@ -250,33 +223,15 @@ BoxStyle ReadBoxStyle(const dom::ComputedStyle& s, const dom::ComputedStyle* par
   std::string repeat = dom::ToLower(s.Get("background-repeat") + " " + s.Get("background"));
   b.backgroundRepeat = repeat.find("no-repeat") == std::string::npos;
 
-  if (std::string r = s.Get("border-radius"); !r.empty()) {
-    // One to four corners as the shorthand spreads them; elliptic radii take their first half.
-    std::vector<std::string> v = dom::SplitValue(r.substr(0, r.find('/')));
-    if (!v.empty()) {
-      std::string tl = v[0], tr = v.size() > 1 ? v[1] : v[0], br = v.size() > 2 ? v[2] : v[0],
-                  bl = v.size() > 3 ? v[3] : tr;
-      const std::string* four[] = {&tl, &tr, &br, &bl};
-      for (int i = 0; i < 4; ++i) b.radius[i] = Px(*four[i], scale, em);
-    }
-  }
   const char* corners[] = {"top-left", "top-right", "bottom-right", "bottom-left"};
   for (int i = 0; i < 4; ++i)
-    if (std::string r = s.Get(std::string("border-") + corners[i] + "-radius"); !r.empty()) b.radius[i] = Px(r, scale, em);
+    // An elliptic corner ("h v") is drawn with its horizontal radius.
+    if (std::string r = s.Get(std::string("border-") + corners[i] + "-radius"); !r.empty())
+      b.radius[i] = Px(dom::SplitValue(r).front(), scale, em);
 
   b.shadows = ReadShadows(s.Get("box-shadow"), scale, em);
-  std::string outline = s.Get("outline");
-  if (!outline.empty() && dom::ToLower(outline) != "none") {
-    b.outline.width = 3 * scale;
-    b.outline.color = b.color;
-    for (const std::string& p : dom::SplitValue(outline)) {
-      std::string lp = dom::ToLower(p);
-      if (auto c = dom::ParseColor(p)) b.outline.color = *c;
-      else if (lp == "solid" || lp == "dashed" || lp == "dotted" || lp == "double") b.outline.style = lp;
-      else if (lp == "none") b.outline.style.clear();
-      else b.outline.width = Px(p, scale, em);
-    }
-  }
+  b.outline.width = 3 * scale;  // medium and currentcolor, unless they are given
+  b.outline.color = b.color;
   if (std::string w = s.Get("outline-width"); !w.empty()) b.outline.width = Px(w, scale, em);
   if (std::string st = s.Get("outline-style"); !st.empty()) b.outline.style = dom::ToLower(st);
   if (auto c = s.GetColor("outline-color")) b.outline.color = *c;

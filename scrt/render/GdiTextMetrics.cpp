@@ -1,5 +1,7 @@
 #include "render/GdiTextMetrics.h"
 
+#include <usp10.h>
+
 #include <cmath>
 
 namespace scrt::render {
@@ -39,8 +41,19 @@ double GdiTextMetrics::Width(const Font& font, std::string_view text) {
   std::wstring wide = Wide(text);
   if (wide.empty() || !dc) return 0;
   HGDIOBJ old = SelectObject(dc, Get(font, false));
+  const int length = static_cast<int>(wide.size());
   SIZE size{};
-  GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  // Scripts whose letters join (Arabic) are drawn shaped, narrower than the
+  // letters' separate forms that the plain extent measures.
+  SCRIPT_STRING_ANALYSIS shaped = nullptr;
+  if (ScriptIsComplex(wide.c_str(), length, SIC_COMPLEX) == S_OK &&
+      SUCCEEDED(ScriptStringAnalyse(dc, wide.c_str(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS, 0, nullptr,
+                                    nullptr, nullptr, nullptr, nullptr, &shaped))) {
+    if (const SIZE* extent = ScriptString_pSize(shaped)) size = *extent;
+    ScriptStringFree(&shaped);
+  } else {
+    GetTextExtentPoint32W(dc, wide.c_str(), length, &size);
+  }
   SelectObject(dc, old);
   if (widths.size() > 20000) widths.clear();
   widths.emplace(std::move(key), size.cx);

@@ -22,15 +22,6 @@ double MarginWeight(const Length& l, bool autoCounts) {
   return autoCounts && l.IsAuto() ? 1 : 0;
 }
 
-double AlignOffset(Align align, double free, bool rtl) {
-  if (free <= 0) return 0;
-  switch (align) {
-    case Align::Center: return free / 2;
-    case Align::End: return rtl ? 0 : free;
-    default: return rtl ? free : 0;
-  }
-}
-
 // What an anonymous box of text takes from the box that holds it.
 BoxStyle AnonymousStyle(const BoxStyle& parent) {
   BoxStyle s;
@@ -47,12 +38,38 @@ BoxStyle AnonymousStyle(const BoxStyle& parent) {
   return s;
 }
 
+bool Replaced(const dom::Element& e) { return e.Tag() == "img" || e.Tag() == "frame" || e.IsDocumentRoot(); }
+
+bool OutOfFlow(const BoxStyle& s) { return s.position == Position::Absolute || s.position == Position::Fixed; }
+
+// Inline-blocks join the inline content around them; see Layout::Build.
 bool BlockLevel(const dom::Element& e, const BoxStyle& s) {
-  return s.display != Display::Inline || s.position == Position::Absolute || s.position == Position::Fixed ||
-         e.Tag() == "img" || e.Tag() == "frame" || e.IsDocumentRoot();
+  return s.display == Display::Block || OutOfFlow(s) || Replaced(e);
 }
 
+bool HasText(const Box& holder) {
+  return std::any_of(holder.items.begin(), holder.items.end(),
+                     [](const InlineItem& i) { return !i.space && !i.atom; });
+}
+
+// The boxes that place their absolute descendants: positioned ones and
+// documents' roots; fixed ones belong to the root of their document, the
+// view it shows in.
+bool HoldsAbsolute(const Box& b) {
+  return b.style.position != Position::Static || !b.parent || (b.element && b.element->IsDocumentRoot());
+}
+bool HoldsFixed(const Box& b) { return !b.parent || (b.element && b.element->IsDocumentRoot()); }
+
 }  // namespace
+
+double AlignOffset(Align align, double free, bool rtl) {
+  if (free <= 0) return 0;
+  switch (align) {
+    case Align::Center: return free / 2;
+    case Align::End: return rtl ? 0 : free;
+    default: return rtl ? free : 0;
+  }
+}
 
 Layout::Layout(Config c) : config(std::move(c)), scale(config.dpi > 0 ? config.dpi / 96.0 : 1.0) {}
 
@@ -90,15 +107,21 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
   }
 
   // Runs of inline content between block-level children become anonymous
-  // boxes; a box with inline content only keeps it itself.
+  // boxes; a box with inline content only keeps it itself. Inline-blocks
+  // stand in the lines of the text around them; without text around them
+  // they are blocks of the flow, aligned as its children are.
   auto anonymous = std::make_unique<Box>();
   anonymous->style = AnonymousStyle(box->style);
   auto flush = [&] {
-    bool content = std::any_of(anonymous->items.begin(), anonymous->items.end(),
-                               [](const InlineItem& i) { return !i.space; });
-    if (content) {
+    if (HasText(*anonymous)) {
       anonymous->parent = box.get();
       box->children.push_back(std::move(anonymous));
+    } else {
+      for (auto& atom : anonymous->children) {
+        atom->atom = false;
+        atom->parent = box.get();
+        box->children.push_back(std::move(atom));
+      }
     }
     anonymous = std::make_unique<Box>();
     anonymous->style = AnonymousStyle(box->style);
@@ -127,11 +150,15 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
     }
     CollectInline(*anonymous, *node, anonymous->style);
   }
-  if (box->children.empty()) {
+  if (box->children.empty() && (HasText(*anonymous) || anonymous->children.empty())) {
     box->items = std::move(anonymous->items);
     box->inlineStyles = std::move(anonymous->inlineStyles);
     for (InlineItem& item : box->items)
       if (item.style == &anonymous->style) item.style = &box->style;
+    for (auto& atom : anonymous->children) {
+      atom->parent = box.get();
+      box->children.push_back(std::move(atom));
+    }
   } else {
     flush();
   }
@@ -178,6 +205,13 @@ void Layout::CollectInline(Box& holder, dom::Node& node, const BoxStyle& style, 
     own = std::make_unique<BoxStyle>(
         ReadBoxStyle(e.Style(), e.Parent() ? &e.Parent()->Style() : nullptr, style.font.size, scale));
   if (own->display == Display::None || own->collapsed) return;
+  if (own->display == Display::InlineBlock && !OutOfFlow(*own) && !Replaced(e)) {
+    std::unique_ptr<Box> atom = Build(e, std::move(*own), &holder);
+    atom->atom = true;
+    holder.items.push_back({"", false, false, &e, &atom->style, atom.get()});
+    holder.children.push_back(std::move(atom));
+    return;
+  }
   const BoxStyle* kept = own.get();
   holder.inlineStyles.push_back(std::move(own));
   for (const auto& child : e.Children()) CollectInline(holder, *child, *kept);
@@ -205,30 +239,6 @@ double Layout::LineHeight(const BoxStyle& s) {
   double base = s.font.size;
   if (s.lineHeight.Resolve(scale, s.font.size, &base, out) && out > 0) return out;
   return std::max(s.font.size * 1.2, config.metrics->Metrics(s.font).Height());
-}
-
-double Layout::InlineExtent(const Box& box, bool minimum) {
-  double widest = 0, line = 0, pending = 0;
-  for (const InlineItem& item : box.items) {
-    if (item.hardBreak) {
-      widest = std::max(widest, line);
-      line = pending = 0;
-      continue;
-    }
-    double w = config.metrics->Width(item.style->font, item.text);
-    if (item.space) {
-      if (minimum) continue;
-      if (line > 0) pending += w;
-      continue;
-    }
-    if (minimum) {
-      widest = std::max(widest, w);
-      continue;
-    }
-    line += pending + w;
-    pending = 0;
-  }
-  return std::max(widest, line);
 }
 
 double Layout::MaxContent(Box& box, bool minimum) {
@@ -319,6 +329,7 @@ std::optional<double> Layout::DefiniteHeight(Box& box, std::optional<double> ch)
 void Layout::LayOut(Box& box, double width, std::optional<double> height) {
   box.rect.w = width;
   box.text.clear();
+  box.baseline = -1;
   double cw = std::max(0.0, width - box.border.Horizontal() - box.padding.Horizontal());
   std::optional<double> ch;
   if (height) ch = std::max(0.0, *height - box.border.Vertical() - box.padding.Vertical());
@@ -335,87 +346,8 @@ void Layout::LayOut(Box& box, double width, std::optional<double> height) {
     content = LayOutVertical(box, cw, ch);
   }
   box.rect.h = height ? *height : ClampHeight(box, content + box.padding.Vertical() + box.border.Vertical(), std::nullopt);
-  LayOutAbsolute(box);
+  if (HoldsAbsolute(box)) LayOutAbsolute(box);
   ApplyScroll(box, content);
-}
-
-double Layout::LayOutLines(Box& box, double cw) {
-  const BoxStyle& s = box.style;
-  bool wrap = s.whiteSpace == WhiteSpace::Normal || s.whiteSpace == WhiteSpace::PreWrap;
-  bool collapse = s.whiteSpace == WhiteSpace::Normal || s.whiteSpace == WhiteSpace::NoWrap;
-  double ox = box.border.left + box.padding.left, oy = box.border.top + box.padding.top;
-
-  struct Line {
-    std::vector<TextFragment> fragments;
-    double width = 0;
-    double height = 0;
-  };
-  std::vector<Line> lines(1);
-  double x = 0, pending = 0;
-  const InlineItem* pendingSpace = nullptr;
-  auto finish = [&] {
-    lines.emplace_back();
-    x = pending = 0;
-    pendingSpace = nullptr;
-  };
-  for (const InlineItem& item : box.items) {
-    Line& line = lines.back();
-    line.height = std::max(line.height, LineHeight(*item.style));
-    if (item.hardBreak) {
-      finish();
-      continue;
-    }
-    double w = config.metrics->Width(item.style->font, item.text);
-    if (item.space) {
-      if (collapse && line.fragments.empty()) continue;
-      pending += w;
-      pendingSpace = &item;
-      continue;
-    }
-    if (wrap && !line.fragments.empty() && x + pending + w > cw + 0.01) {
-      finish();
-      lines.back().height = LineHeight(*item.style);
-    }
-    Line& current = lines.back();
-    TextFragment* last = current.fragments.empty() ? nullptr : &current.fragments.back();
-    // Words of one element on one line paint as one run.
-    if (last && !s.rtl && last->element == item.element && last->font == item.style->font &&
-        last->color == item.style->color && pendingSpace) {
-      last->text += pendingSpace->text + item.text;
-      last->rect.w += pending + w;
-    } else {
-      TextFragment f;
-      f.text = item.text;
-      f.rect = {x + pending, 0, w, config.metrics->Metrics(item.style->font).Height()};
-      f.element = item.element;
-      f.font = item.style->font;
-      f.color = item.style->color;
-      f.underline = item.style->underline;
-      f.rtl = item.style->rtl;
-      if (item.style != &s) f.outline = item.style->outline;
-      current.fragments.push_back(f);
-    }
-    x += pending + w;
-    pending = 0;
-    pendingSpace = nullptr;
-    current.width = x;
-  }
-  if (lines.size() > 1 && lines.back().fragments.empty()) lines.pop_back();
-
-  double y = 0;
-  for (Line& line : lines) {
-    if (line.height <= 0) line.height = LineHeight(s);
-    double offset = AlignOffset(s.textAlign, cw - line.width, s.rtl);
-    for (TextFragment& f : line.fragments) {
-      // Right to left, the first word stands rightmost on its line.
-      double fx = offset + (s.rtl ? line.width - f.rect.x - f.rect.w : f.rect.x);
-      f.rect.x = ox + fx;
-      f.rect.y = oy + y + (line.height - f.rect.h) / 2;
-      box.text.push_back(std::move(f));
-    }
-    y += line.height;
-  }
-  return y;
 }
 
 double Layout::LayOutVertical(Box& box, double cw, std::optional<double> ch) {
@@ -580,34 +512,58 @@ double Layout::LayOutStack(Box& box, double cw, std::optional<double> ch) {
   return tallest;
 }
 
-void Layout::LayOutAbsolute(Box& box) {
-  Rect cb = box.PaddingBox();
-  for (auto& child : box.children) {
-    if (child->InFlow()) continue;
-    Box& c = *child;
-    ResolveEdges(c, cb.w);
-    const BoxStyle& s = c.style;
-    double em = s.font.size;
-    double l = 0, r = 0, t = 0, b = 0;
-    bool hasL = s.left.Resolve(scale, em, &cb.w, l), hasR = s.right.Resolve(scale, em, &cb.w, r);
-    bool hasT = s.top.Resolve(scale, em, &cb.h, t), hasB = s.bottom.Resolve(scale, em, &cb.h, b);
-    double pbw = c.padding.Horizontal() + c.border.Horizontal(), pbh = c.padding.Vertical() + c.border.Vertical();
-    double w = 0;
-    double roomW = std::max(0.0, cb.w - (hasL ? l : 0) - (hasR ? r : 0) - c.margin.Horizontal());
-    if (s.width.Resolve(scale, em, &cb.w, w)) w += s.borderBox ? 0 : pbw;
-    else if (s.width.IsFlex() || (s.width.IsAuto() && hasL && hasR)) w = roomW;
-    else w = std::min(MaxContent(c, false), roomW);
-    ResolveEdges(c, cb.w);
-    w = ClampWidth(c, w, cb.w);
-    double h = 0;
-    std::optional<double> height;
-    double roomH = std::max(0.0, cb.h - (hasT ? t : 0) - (hasB ? b : 0) - c.margin.Vertical());
-    if (s.height.Resolve(scale, em, &cb.h, h)) height = ClampHeight(c, h + (s.borderBox ? 0 : pbh), cb.h);
-    else if (s.height.IsFlex() || (s.height.IsAuto() && hasT && hasB)) height = ClampHeight(c, roomH, cb.h);
-    LayOut(c, w, height);
-    c.rect.x = hasL ? cb.x + l + c.margin.left : hasR ? cb.Right() - r - c.rect.w - c.margin.right : cb.x + c.margin.left;
-    c.rect.y = hasT ? cb.y + t + c.margin.top : hasB ? cb.Bottom() - b - c.rect.h - c.margin.bottom : cb.y + c.margin.top;
-  }
+void Layout::LayOutAbsolute(Box& holder) {
+  // Absolute boxes anywhere below that no nearer box holds; positioned
+  // boxes and frames' documents hold their own.
+  std::vector<Box*> found;
+  std::function<void(Box&)> collect = [&](Box& b) {
+    for (auto& child : b.children) {
+      Box& c = *child;
+      if (c.style.position == Position::Absolute) found.push_back(&c);
+      else if (!HoldsAbsolute(c)) collect(c);
+    }
+  };
+  collect(holder);
+  for (Box* c : found) PlaceAbsolute(*c, holder);
+  if (!HoldsFixed(holder)) return;
+  // Fixed boxes, once everything between them and the view has its place.
+  std::function<void(Box&)> fixed = [&](Box& b) {
+    for (auto& child : b.children) {
+      Box& c = *child;
+      if (c.element && c.element->IsDocumentRoot()) continue;
+      if (c.style.position == Position::Fixed) PlaceAbsolute(c, holder);
+      fixed(c);
+    }
+  };
+  fixed(holder);
+}
+
+void Layout::PlaceAbsolute(Box& c, const Box& holder) {
+  Rect cb = holder.PaddingBox();
+  // The holder's padding box in the coordinates of c's parent.
+  for (const Box* p = c.parent; p && p != &holder; p = p->parent) cb = cb.Moved(-p->rect.x, -p->rect.y);
+  ResolveEdges(c, cb.w);
+  const BoxStyle& s = c.style;
+  double em = s.font.size;
+  double l = 0, r = 0, t = 0, b = 0;
+  bool hasL = s.left.Resolve(scale, em, &cb.w, l), hasR = s.right.Resolve(scale, em, &cb.w, r);
+  bool hasT = s.top.Resolve(scale, em, &cb.h, t), hasB = s.bottom.Resolve(scale, em, &cb.h, b);
+  double pbw = c.padding.Horizontal() + c.border.Horizontal(), pbh = c.padding.Vertical() + c.border.Vertical();
+  double w = 0;
+  double roomW = std::max(0.0, cb.w - (hasL ? l : 0) - (hasR ? r : 0) - c.margin.Horizontal());
+  if (s.width.Resolve(scale, em, &cb.w, w)) w += s.borderBox ? 0 : pbw;
+  else if (s.width.IsFlex() || (s.width.IsAuto() && hasL && hasR)) w = roomW;
+  else w = std::min(MaxContent(c, false), roomW);
+  ResolveEdges(c, cb.w);
+  w = ClampWidth(c, w, cb.w);
+  double h = 0;
+  std::optional<double> height;
+  double roomH = std::max(0.0, cb.h - (hasT ? t : 0) - (hasB ? b : 0) - c.margin.Vertical());
+  if (s.height.Resolve(scale, em, &cb.h, h)) height = ClampHeight(c, h + (s.borderBox ? 0 : pbh), cb.h);
+  else if (s.height.IsFlex() || (s.height.IsAuto() && hasT && hasB)) height = ClampHeight(c, roomH, cb.h);
+  LayOut(c, w, height);
+  c.rect.x = hasL ? cb.x + l + c.margin.left : hasR ? cb.Right() - r - c.rect.w - c.margin.right : cb.x + c.margin.left;
+  c.rect.y = hasT ? cb.y + t + c.margin.top : hasB ? cb.Bottom() - b - c.rect.h - c.margin.bottom : cb.y + c.margin.top;
 }
 
 void Layout::Offset(Box& c) {

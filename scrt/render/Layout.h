@@ -2,8 +2,10 @@
 // documents included) to a tree of boxes in a viewport of device pixels.
 // Flows: vertical (the default), horizontal and stack; "*" lengths share the
 // free space of a flow along its axis and fill it across; margins, borders,
-// paddings, min and max sizes, relative and absolute positioning, text
-// broken into lines at spaces, scrolling containers and open popups.
+// paddings, min and max sizes, relative and absolute positioning (against
+// the nearest positioned box), text broken into lines at spaces with
+// inline-blocks among the words and mixed directions in reading order,
+// scrolling containers and open popups.
 #pragma once
 
 #include "render/Box.h"
@@ -20,6 +22,10 @@ namespace scrt::render {
 struct ImageSize {
   int width = 0, height = 0;
 };
+
+// Where content of a free room's width starts: start is the right edge
+// right to left.
+double AlignOffset(Align align, double free, bool rtl);
 
 class Layout {
 public:
@@ -57,7 +63,10 @@ private:
   double LayOutHorizontal(Box& box, double cw, std::optional<double> ch);
   double LayOutStack(Box& box, double cw, std::optional<double> ch);
   double LayOutLines(Box& box, double cw);
-  void LayOutAbsolute(Box& box);
+  // Places the absolute boxes that holder contains (and the fixed ones when
+  // it is a document's root).
+  void LayOutAbsolute(Box& holder);
+  void PlaceAbsolute(Box& box, const Box& holder);
   void Offset(Box& box);
   // Open popups, over everything else in the viewport (PopupLayout.cpp).
   void LayOutPopups(Box& root, double width, double height);

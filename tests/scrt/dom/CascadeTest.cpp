@@ -98,6 +98,103 @@ TEST_F(CascadeTest, InheritanceDirectionAndCustomProperties) {
   EXPECT_EQ(doc->SelectFirst("#t")->Style().Direction(), "ltr");
 }
 
+TEST_F(CascadeTest, OutlineFontAndRadiusShorthandsSetTheirLonghands) {
+  Load(R"(<html><head><style>
+      @const focus: GreenYellow;
+      #o { outline: 4px solid @focus; }
+      #w { outline: dashed; }
+      #f { font: italic bold 12px/16px 'Segoe UI', Helvetica, sans-serif; }
+      #g { font-weight: 900; font: 11px Arial; }
+      #bad { font-family: Arial; font: bold Arial; }
+      #r1 { border-radius: 3px; }
+      #r3 { border-radius: 1px 2px 3px; }
+      #re { border-radius: 10px 5px / 20px 5px; }
+    </style></head><body><div #o/><div #w/><div #f/><div #g/><div #bad/><div #r1/><div #r3/><div #re/></body></html>)");
+  struct Case {
+    const char* selector;
+    const char* property;
+    const char* expected;
+  } cases[] = {
+      {"#o", "outline-width", "4px"},
+      {"#o", "outline-style", "solid"},
+      {"#o", "outline-color", "GreenYellow"},
+      {"#o", "outline", "4px solid GreenYellow"},  // a shorthand reads as its longhands compose it
+      {"#f", "font", "italic bold 12px/16px 'Segoe UI', Helvetica, sans-serif"},
+      {"#r3", "border-radius", "1px 2px 3px"},
+      {"#re", "border-radius", "10px 5px / 20px 5px"},
+      {"#bad", "font", ""},
+      {"#w", "outline-width", "medium"},  // what the shorthand leaves out is reset
+      {"#w", "outline-color", "currentcolor"},
+      {"#f", "font-style", "italic"},
+      {"#f", "font-weight", "bold"},
+      {"#f", "font-size", "12px"},
+      {"#f", "line-height", "16px"},
+      {"#f", "font-family", "'Segoe UI', Helvetica, sans-serif"},
+      {"#g", "font-weight", "normal"},
+      {"#g", "line-height", "normal"},
+      {"#g", "font-family", "Arial"},
+      {"#bad", "font-family", "Arial"},  // no size: not a font
+      {"#bad", "font-weight", ""},
+      {"#r1", "border-bottom-left-radius", "3px"},
+      {"#r3", "border-top-right-radius", "2px"},
+      {"#r3", "border-bottom-right-radius", "3px"},
+      {"#r3", "border-bottom-left-radius", "2px"},
+      {"#re", "border-top-left-radius", "10px 20px"},
+      {"#re", "border-top-right-radius", "5px"},
+      {"#re", "border-bottom-right-radius", "10px 20px"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Get(c.selector, c.property), c.expected) << c.selector << " " << c.property;
+
+  // Clearing a shorthand from a script clears what it set, and no more.
+  Element& o = *doc->SelectFirst("#o");
+  o.SetStyle("border-radius", "2px");
+  o.SetStyle("border", "1px solid red");
+  o.ClearStyle("border");
+  EXPECT_EQ(o.StyleValue("border-top-left-radius"), "2px");
+  EXPECT_EQ(o.StyleValue("border-top-width"), "");
+  o.ClearStyle("border-radius");
+  EXPECT_EQ(o.StyleValue("border-top-left-radius"), "");
+}
+
+TEST_F(CascadeTest, ChildrenInheritWhatRelativeFontLengthsComeTo) {
+  Load(R"(<html><head><style>
+      :root { --accent: #0076D7; }
+      #outer { font-size: 20px; line-height: 100%; color: var(--accent); }
+      #mid { font-size: 1.5em; }
+      #inner { font-size: 50%; --accent: red; }
+      #copy { font-size: inherit; line-height: inherit; color: inherit; }
+      #factor { line-height: 1.2; }
+      #kw { font-size: small; }
+      #outer { outline: 2px dotted red; font-style: italic; }
+      #keep { outline: inherit; font: inherit; color: unset; font-family: initial; }
+    </style></head><body>
+      <div #outer><div #mid><div #inner><span #leaf/><span #copy/></div></div><span #keep/></div>
+      <div #factor><span #f2 style="font-size: 2em"/></div><div #kw/>
+    </body></html>)");
+  struct Case {
+    const char* selector;
+    const char* property;
+    const char* expected;
+  } cases[] = {
+      {"#mid", "font-size", "30px"},    // not 1.5em again below
+      {"#inner", "font-size", "15px"},  // 50% of the parent's 30px
+      {"#leaf", "font-size", "15px"},
+      {"#leaf", "line-height", "20px"},  // 100% of the 20px where it was written
+      {"#copy", "line-height", "20px"},
+      {"#leaf", "color", "#0076D7"},  // the colour came resolved, the child's own --accent does not change it
+      {"#inner", "--accent", "red"},
+      {"#f2", "font-size", "32px"},
+      {"#f2", "line-height", "1.2"},  // a plain number stays a factor
+      {"#kw", "font-size", "13px"},
+      {"#keep", "outline", "2px dotted red"},  // a keyword given to a shorthand goes to each longhand
+      {"#keep", "font-style", "italic"},
+      {"#keep", "font-size", "20px"},
+      {"#keep", "color", "#0076D7"},  // unset keeps what is inherited
+      {"#keep", "font-family", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Get(c.selector, c.property), c.expected) << c.selector << " " << c.property;
+}
+
 TEST_F(CascadeTest, ConstantsMixinsAndMediaVariablesPerBrand) {
   const char* sheet = R"(
     @media brand == "tirvo"    { @const lu-company-logo-width: 70px; @const lu-page-background-color: #2C354B; }

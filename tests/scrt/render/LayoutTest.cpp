@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 #include <ostream>
 
 namespace scrt::render {
@@ -115,6 +117,30 @@ const Case kCases[] = {
      R"~(<div style="height: 100px; vertical-align: middle"><div #a style="height: 20px"></div></div>)~",
      "",
      {{"#a", {0, 40, 400, 20}}}},
+    {"absolute boxes place against the nearest positioned ancestor, not their parent",
+     R"~(<div #g style="position: relative; margin-left: 10px; padding: 5px; height: 100px"><div #s style="margin-top: 20px; height: 10px"><div #a style="position: absolute; right: 0; top: 0; width: 10px; height: 10%"></div></div></div>)~",
+     "",
+     {{"#a", {390, 0, 10, 11}}, {"#s", {15, 25, 380, 10}}}},
+    {"without a positioned ancestor the document holds them",
+     R"~(<div style="margin: 20px"><div style="margin: 7px"><div #a style="position: absolute; left: 5px; bottom: 5px; width: 10px; height: 10px"></div></div></div>)~",
+     "",
+     {{"#a", {5, 285, 10, 10}}}},
+    {"fixed boxes place against the view",
+     R"~(<div style="position: relative; left: 30px; top: 40px; height: 50px"><div #f style="position: fixed; right: 0; bottom: 0; width: 10px; height: 10px"></div><div #a style="position: absolute; left: 0; top: 0; width: 5px; height: 5px"></div></div>)~",
+     "",
+     {{"#f", {390, 290, 10, 10}}, {"#a", {30, 40, 5, 5}}}},
+    {"an inline-block stands on the baseline of the words around it",
+     R"~(<div #p style="width: 100px; font-size: 10px; line-height: 10px">ab <span #ib style="display: inline-block; width: 20px; height: 30px"></span> cd</div>)~",
+     "",
+     {{"#ib", {15, 0, 20, 30}}, {"#p", {0, 0, 100, 32}}}},
+    {"an inline-block wraps with the words",
+     R"~(<div #p style="width: 30px; font-size: 10px; line-height: 10px">ab <span #ib style="display: inline-block; width: 20px; height: 30px"></span> cd</div>)~",
+     "",
+     {{"#ib", {0, 10, 20, 30}}, {"#p", {0, 0, 30, 52}}}},
+    {"an inline-block with text aligns its last line's baseline",
+     R"~(<div style="font-size: 10px; line-height: 10px">ab <span #ib style="display: inline-block; padding: 5px; font-size: 20px; line-height: 20px">X</span></div>)~",
+     "",
+     {{"#ib", {15, 0, 20, 30}}}},
     {"style sheet classes reach the layout; max-content width",
      R"~(<div class="tight"><div #a style="width: 30px; height: 1px"></div><div #b style="height: 1px"></div></div>)~",
      ".tight { width: max-content; }",
@@ -132,21 +158,82 @@ TEST_P(LayoutTable, ProducesTheBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, LayoutTable, ::testing::ValuesIn(kCases));
 
-TEST(Layout, TextLinesAlignAndMirrorRightToLeft) {
+TEST(Layout, TextLinesAlign) {
   Laid centred(R"~(<div #p style="width: 100px; font-size: 10px; text-align: center">ab cd</div>)~");
   const Box* p = centred.BoxOf("#p");
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->text.size(), 1u);  // the words of one element run together
   EXPECT_EQ(p->text[0].text, "ab cd");
   EXPECT_DOUBLE_EQ(p->text[0].rect.x, 37.5);
+}
 
-  Laid rtl(R"~(<div #p style="width: 100px; font-size: 10px; direction: rtl">ab cd</div>)~");
-  const Box* q = rtl.BoxOf("#p");
+TEST(Layout, WordsWithoutASpaceBetweenThemBreakTogether) {
+  Laid laid(R"~(<div #p style="width: 28px; font-size: 10px; line-height: 10px">aa <b #b>bb</b>cc</div>)~");
+  const Box* p = laid.BoxOf("#p");
+  ASSERT_NE(p, nullptr);
+  std::vector<std::pair<std::string, Rect>> fragments;
+  for (const TextFragment& f : p->text) fragments.push_back({f.text, f.rect});
+  ASSERT_EQ(fragments.size(), 3u);
+  EXPECT_EQ(fragments[1].first, "bb");
+  EXPECT_PRED2(Near, fragments[1].second, (Rect{0, 10, 10, 10}));
+  EXPECT_PRED2(Near, fragments[2].second, (Rect{10, 10, 10, 10}));
+}
+
+// Fragments left to right on the screen: their text (in reading order),
+// left edge and direction. Hebrew letters stand for right-to-left words.
+struct Shown {
+  std::string text;
+  double x;
+  bool rtl;
+  bool operator==(const Shown& o) const { return text == o.text && std::abs(x - o.x) < 0.01 && rtl == o.rtl; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& r) {
+  return out << "{" << r.text << " @" << r.x << (r.rtl ? " rtl" : "") << "}";
+}
+
+std::vector<Shown> Runs(const Box& box, double y) {
+  std::vector<Shown> shown;
+  for (const TextFragment& f : box.text)
+    if (std::abs(f.rect.y - y) < 0.01) shown.push_back({f.text, f.rect.x, f.rtl});
+  return shown;
+}
+
+TEST(Layout, MixedDirectionsReadInOrderOnEachLine) {
+  const std::string alef = "\u05D0", bet = "\u05D1", gimel = "\u05D2", vav = "\u05D5";
+  const std::string hebrew = alef + bet + gimel;
+  // Right to left: Latin words and numbers keep their order in the line,
+  // which starts at the right.
+  Laid rtl("<div #p style='width: 100px; font-size: 10px; direction: rtl'>" + hebrew + " de 12 " + vav + ".</div>");
+  const Box* p = rtl.BoxOf("#p");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Runs(*p, p->text.at(0).rect.y),
+            (std::vector<Shown>{{vav + ".", 40, true}, {"de 12", 55, false}, {hebrew, 85, true}}));
+
+  Laid latin("<div #p style='width: 100px; font-size: 10px; direction: rtl'>ab cd</div>");
+  const Box* q = latin.BoxOf("#p");
   ASSERT_NE(q, nullptr);
-  ASSERT_EQ(q->text.size(), 2u);
-  EXPECT_EQ(q->text[0].text, "ab");
-  EXPECT_DOUBLE_EQ(q->text[0].rect.x, 90);  // the first word stands rightmost
-  EXPECT_DOUBLE_EQ(q->text[1].rect.x, 75);
+  EXPECT_EQ(Runs(*q, q->text.at(0).rect.y), (std::vector<Shown>{{"ab cd", 75, false}}));
+
+  // Left to right, a Hebrew phrase inside reads from its right end; lines
+  // break in reading order before they are turned.
+  Laid ltr("<div #p style='width: 40px; font-size: 10px; line-height: 10px'>ab " + alef + bet + " " + gimel + " " +
+           vav + vav + " c</div>");
+  const Box* r = ltr.BoxOf("#p");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(Runs(*r, 0), (std::vector<Shown>{{"ab", 0, false}, {alef + bet + " " + gimel, 15, true}}));
+  EXPECT_EQ(Runs(*r, 10), (std::vector<Shown>{{vav + vav, 0, true}, {"c", 15, false}}));
+
+  // A word that runs on into a link, and an inline-block, take their places
+  // among the right-to-left words.
+  Laid link("<div #p style='width: 100px; font-size: 10px; direction: rtl'>" + vav + "<a>" + hebrew +
+            "</a>. " + alef + " <span #ib style='display: inline-block; width: 20px; height: 4px'></span> " + bet +
+            "</div>");
+  const Box* l = link.BoxOf("#p");
+  ASSERT_NE(l, nullptr);
+  EXPECT_EQ(Runs(*l, l->text.at(0).rect.y),
+            (std::vector<Shown>{{bet, 30, true}, {". " + alef, 65, true}, {hebrew, 80, true}, {vav, 95, true}}));
+  EXPECT_DOUBLE_EQ(link.At("#ib").x, 40);
 }
 
 TEST(Layout, PicturesTakeTheirNaturalSizeScaledAndKeepTheirShape) {

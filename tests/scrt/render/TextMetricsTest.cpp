@@ -1,0 +1,61 @@
+// Measured text against drawn text under Wine: the layout places each run at
+// the width GDI measures, so a run must draw as wide as it measures, also in
+// scripts whose letters join.
+#include "render/GdiTextMetrics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace scrt::render {
+namespace {
+
+// The width of what text draws in font: from its leftmost to its rightmost inked pixel.
+int InkWidth(GdiTextMetrics& metrics, const Font& font, const std::string& text, bool rtl) {
+  constexpr int kW = 600, kH = 60, kX = 20;
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), kW, -kH, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  HGDIOBJ oldFont = SelectObject(dc, metrics.Get(font, false));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  std::wstring wide = Wide(text);
+  ExtTextOutW(dc, kX, 10, rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+  GdiFlush();
+  const auto* px = static_cast<const std::uint32_t*>(bits);
+  int left = kW, right = -1;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (px[y * kW + x] & 0x00FFFFFF) left = std::min(left, x), right = std::max(right, x);
+  SelectObject(dc, oldFont);
+  SelectObject(dc, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return right < left ? 0 : right - left + 1;
+}
+
+TEST(GdiTextMetrics, RunsDrawAsWideAsTheyMeasure) {
+  GdiTextMetrics metrics;
+  const Font font{"Tahoma", 13, 400, false};
+  struct Case {
+    const char* text;
+    bool rtl;
+  } cases[] = {
+      {"Tirvo Glide v0.0", false},
+      {u8"\u0645\u062A\u0635\u0641\u062D\u064A \u0627\u0644\u0627\u0641\u062A\u0631\u0627\u0636\u064A", true},  // Arabic, joined
+      {u8"\u05D4\u05E1\u05DB\u05DD \u05D4\u05E8\u05D9\u05E9\u05D9\u05D5\u05DF", true},                          // Hebrew
+  };
+  for (const Case& c : cases) {
+    double measured = metrics.Width(font, c.text);
+    int ink = InkWidth(metrics, font, c.text, c.rtl);
+    ASSERT_GT(ink, 0) << c.text;
+    EXPECT_NEAR(measured, ink, 3) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace scrt::render
