@@ -194,6 +194,13 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
   if (parent)
     for (const auto& [name, value] : parent->Values())
       if (IsInheritedProperty(name)) style.Set(name, value);
+  // A dropdown lines its field and its list up at the leading edge whatever
+  // its container centres; its own rules may still say otherwise.
+  const std::string* behavior = Winner(entries, "behavior");
+  if (behavior && ToLower(Trim(*behavior)) == "dropdown-select") {
+    style.Set("horizontal-align", "start");
+    style.Set("text-align", "start");
+  }
 
   // Normal declarations first, then the important ones over them.
   for (int pass = 0; pass < 2; ++pass) {

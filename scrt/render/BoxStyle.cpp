@@ -45,11 +45,21 @@ int Weight(const std::string& text, int fallback) {
   return w >= 100 && w <= 1000 ? w : fallback;
 }
 
-std::optional<Align> ReadAlign(const std::string& raw) {
+std::optional<Align> ReadVerticalAlign(const std::string& raw) {
   std::string v = dom::ToLower(dom::Trim(raw));
-  if (v == "left" || v == "top" || v == "start") return Align::Start;
-  if (v == "center" || v == "middle") return Align::Center;
-  if (v == "right" || v == "bottom" || v == "end") return Align::End;
+  if (v == "top") return Align::Start;
+  if (v == "middle" || v == "center") return Align::Center;
+  if (v == "bottom") return Align::End;
+  return std::nullopt;
+}
+
+std::optional<Align> ReadSideAlign(const std::string& raw, bool rtl) {
+  std::string v = dom::ToLower(dom::Trim(raw));
+  if (v == "left") return rtl ? Align::End : Align::Start;
+  if (v == "right") return rtl ? Align::Start : Align::End;
+  if (v == "start") return Align::Start;
+  if (v == "center") return Align::Center;
+  if (v == "end") return Align::End;
   return std::nullopt;
 }
 
@@ -206,14 +216,13 @@ BoxStyle ReadBoxStyle(const dom::ComputedStyle& s, const dom::ComputedStyle* par
   if (!spacing.empty()) b.spacing = ParseLength(dom::SplitValue(spacing).front());
   b.borderBox = dom::ToLower(s.Get("box-sizing")) == "border-box";
 
-  b.horizontalAlign = ReadAlign(s.Get("horizontal-align"));
-  b.verticalAlign = ReadAlign(s.Get("vertical-align"));
-  std::string ta = dom::ToLower(s.Get("text-align"));
-  b.textAlign = ta == "center" ? Align::Center
-                : ta == "right"  ? (b.rtl ? Align::Start : Align::End)
-                : ta == "left"   ? (b.rtl ? Align::End : Align::Start)
-                : ta == "end"    ? Align::End
-                                 : Align::Start;
+  // "left" and "right" are the sides of the screen, "start" and "end" those
+  // of the direction; lines follow the alignment of the content when they
+  // have none of their own.
+  b.horizontalAlign = ReadSideAlign(s.Get("horizontal-align"), b.rtl);
+  b.verticalAlign = ReadVerticalAlign(s.Get("vertical-align"));
+  std::string ta = s.Get("text-align");
+  b.textAlign = ReadSideAlign(ta.empty() ? s.Get("horizontal-align") : ta, b.rtl).value_or(Align::Start);
 
   b.background = s.GetColor("background-color").value_or(dom::Color{0, 0, 0, 0});
   std::string image = s.Get("background-image");

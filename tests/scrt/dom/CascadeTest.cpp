@@ -98,6 +98,21 @@ TEST_F(CascadeTest, InheritanceDirectionAndCustomProperties) {
   EXPECT_EQ(doc->SelectFirst("#t")->Style().Direction(), "ltr");
 }
 
+TEST_F(CascadeTest, ContentAlignmentPassesDownExceptIntoDropdowns) {
+  Load(R"(<html><head><style>
+      group { horizontal-align: center; }
+      lu-dropdown { behavior: dropdown-select; }
+      lu-dropdown.centred { text-align: center; }
+    </style></head><body>
+      <group><lu-checkbox #c><caption #cc/></lu-checkbox>
+        <lu-dropdown #d><popup><option #o/></popup></lu-dropdown><lu-dropdown #dc .centred/></group>
+    </body></html>)");
+  EXPECT_EQ(Get("#cc", "horizontal-align"), "center");
+  EXPECT_EQ(Get("#d", "horizontal-align"), "start");
+  EXPECT_EQ(Get("#o", "text-align"), "start");  // the list follows its dropdown
+  EXPECT_EQ(Get("#dc", "text-align"), "center");  // its own rules still count
+}
+
 TEST_F(CascadeTest, OutlineFontAndRadiusShorthandsSetTheirLonghands) {
   Load(R"(<html><head><style>
       @const focus: GreenYellow;
