@@ -42,11 +42,12 @@ Rect ProgressFill(const Rect& groove, double fraction, bool rtl) {
 std::optional<Rect> HighlightBand(const Rect& groove, double fraction, bool rtl, std::int64_t nowMs) {
   if (fraction <= 0 || fraction >= 1 || groove.Empty()) return std::nullopt;
   using namespace progress_look;
+  const Rect filled = ProgressFill(groove, fraction, rtl);
   double band = groove.w / 4;
   double phase = static_cast<double>(((nowMs % kSweepMs) + kSweepMs) % kSweepMs) / kSweepMs;
-  // From just before the start edge to just past the end edge.
-  double travelled = -band + phase * (groove.w + band);
-  double x = rtl ? groove.Right() - travelled - band : groove.x + travelled;
+  // From just before the start edge to just past the fill's end.
+  double travelled = -band + phase * (filled.w + band);
+  double x = rtl ? filled.Right() - travelled - band : filled.x + travelled;
   return Rect{x, groove.y, band, groove.h};
 }
 

@@ -41,8 +41,8 @@ Rect ProgressGroove(const Rect& track, double scale);
 // right-to-left layouts).
 Rect ProgressFill(const Rect& groove, double fraction, bool rtl);
 // Where the highlight is at nowMs: a band a quarter of the groove wide that
-// sweeps over it from the start side, drawn only where the fill is. Nothing
-// while the bar rests (empty or full).
+// sweeps over the fill from the start side, drawn only where the fill is.
+// Nothing while the bar rests (empty or full).
 std::optional<Rect> HighlightBand(const Rect& groove, double fraction, bool rtl, std::int64_t nowMs);
 // The highlight's opacity at x: strongest in the band's middle, none at its edges.
 double HighlightAlpha(const Rect& band, double x);

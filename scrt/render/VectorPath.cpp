@@ -20,6 +20,8 @@ public:
     while (Skip(), at < text.size()) {
       char c = text[at];
       if (std::isalpha(static_cast<unsigned char>(c))) {
+        // Path data begins with a move.
+        if (command == 0 && c != 'M' && c != 'm') return std::nullopt;
         command = c;
         ++at;
       } else if (command == 0) {
