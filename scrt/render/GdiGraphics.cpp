@@ -117,17 +117,14 @@ void GdiGraphics::DrawPart(const Rect& bounds, dom::Color color, bool line, doub
 }
 
 void GdiGraphics::Rectangle(double x, double y, double width, double height, const Pen& pen) {
-  Draw({x, y, width, height}, pen, 1, [=](HDC dc, bool line) {
-    // Without a pen GDI leaves out the right and the bottom edge.
-    int more = line ? 0 : 1;
-    ::Rectangle(dc, Round(x), Round(y), Round(x + width) + more, Round(y + height) + more);
+  Draw({x, y, width, height}, pen, 1, [=](HDC dc, bool) {
+    ::Rectangle(dc, Round(x), Round(y), Round(x + width), Round(y + height));
   });
 }
 
 void GdiGraphics::Ellipse(double x, double y, double rx, double ry, const Pen& pen) {
-  Draw({x - rx, y - ry, 2 * rx, 2 * ry}, pen, 1, [=](HDC dc, bool line) {
-    int more = line ? 0 : 1;
-    ::Ellipse(dc, Round(x - rx), Round(y - ry), Round(x + rx) + more, Round(y + ry) + more);
+  Draw({x - rx, y - ry, 2 * rx, 2 * ry}, pen, 1, [=](HDC dc, bool) {
+    ::Ellipse(dc, Round(x - rx), Round(y - ry), Round(x + rx), Round(y + ry));
   });
 }
 

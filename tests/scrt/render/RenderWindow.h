@@ -19,6 +19,8 @@ namespace scrt::render::testing {
 class RenderWindow : public view::ViewHost {
 public:
   std::map<std::string, std::string> files;
+  // The view's clock; a test may give a virtual one before Open.
+  const dom::Clock* clock = &steady;
 
   RenderWindow() = default;
   ~RenderWindow() override {
@@ -39,7 +41,7 @@ public:
     RegisterClassW(&wc);
     hwnd = CreateWindowExW(0, kClass, L"render", WS_POPUP, 0, 0, width, height, nullptr, nullptr, wc.hInstance, this);
     if (!hwnd) return false;
-    view = std::make_unique<view::View>(view::View::Config{this, &clock, dpi});
+    view = std::make_unique<view::View>(view::View::Config{this, clock, dpi});
     if (!view->Load(url)) return false;
     renderer = std::make_unique<WindowRenderer>(WindowRenderer::Config{hwnd, view.get()});
     ShowWindow(hwnd, SW_SHOWNORMAL);
@@ -83,7 +85,7 @@ public:
       KillTimer(hwnd, kViewTimer);
       return;
     }
-    std::int64_t delay = std::max<std::int64_t>(0, *due - clock.NowMs());
+    std::int64_t delay = std::max<std::int64_t>(0, *due - clock->NowMs());
     SetTimer(hwnd, kViewTimer, static_cast<UINT>(delay), nullptr);
   }
 
@@ -117,7 +119,7 @@ private:
     return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
 
-  dom::SteadyClock clock;
+  dom::SteadyClock steady;
 };
 
 }  // namespace scrt::render::testing
