@@ -53,7 +53,9 @@ void WindowRenderer::Relayout() {
 }
 
 void WindowRenderer::Update() {
-  if (!config.hwnd) return;
+  // A script painter that asks for a box while the tree is drawn gets the
+  // boxes being drawn; a new layout would pull them away under the painter.
+  if (!config.hwnd || painting) return;
   // What scripts draw themselves shows in no snapshot: they ask.
   std::vector<std::shared_ptr<dom::Element>> repaints;
   if (config.view) repaints = config.view->TakeRepaints();
@@ -109,8 +111,10 @@ void WindowRenderer::PaintTo(HDC dc, RECT area) {
   if (!back.Resize(client.right, client.bottom)) return;
   if (!root) Relayout();
   if (root) {
+    painting = true;
     // Moving pictures follow the view's clock, as its animations do.
     painter.Paint(*root, back, area, config.view ? config.view->Timers().GetClock().NowMs() : NowMs());
+    painting = false;
   } else {
     FillRect(back.Dc(), &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }

@@ -66,6 +66,7 @@ private:
   // Taken as the layout is made: looks are read from the live elements.
   Damage::Snapshot shown;
   bool tracking = false;
+  bool painting = false;  // scripts may run while the painter draws
   int lastX = -1, lastY = -1;
 };
 

@@ -25,12 +25,18 @@ body { background-color: #2C354B; }
 var ripple = { x: 5, y: 5, radius: 20, alpha: 1.0 };
 function Paint(gfx) {
   gfx.pushLayer(#background-area);
-  gfx.fillColor(color("#09884C")).noLine().rectangle(0, 0, 100, 40);
+  // Measuring while the window draws is safe: it answers from the boxes being drawn.
+  gfx.fillColor(color("#09884C")).noLine().rectangle(0, 0, this.box(#width, #border, #self), this.box(#height, #border, #self));
   gfx.fillColor(color("#FF0000").opacity(ripple.alpha)).ellipse(ripple.x, ripple.y, ripple.radius, ripple.radius);
   gfx.popLayer();
   return true;
 }
 // The window passes text.
+// A press starts a ripple where the mouse is on the button.
+$(#button).on("mousedown", function(evt) {
+  ripple = { x: evt.x, y: evt.y, radius: 4, alpha: 1.0 };
+  this.paintBackground = Paint;
+});
 function Ripple(on) { $(#button).paintBackground = on == "on" ? Paint : undefined; }
 function Move(x, y, radius, alpha) {
   ripple = { x: x.toFloat(), y: y.toFloat(), radius: radius.toFloat(), alpha: alpha.toFloat() };
@@ -93,6 +99,17 @@ TEST_F(PaintTest, AScriptPainterDrawsInItsLayerAndRepaintsOnUpdate) {
   EXPECT_EQ(At("#button", 6, 6), kGreen);
   Call("Ripple", {u"off"});
   EXPECT_EQ(At("#button", 50, 20), kGreen);
+}
+
+TEST_F(PaintTest, APressPaintsWhereTheMouseIsOnTheButton) {
+  std::optional<Rect> box = window.renderer->BoxOf(*window.view->Find("#button"));
+  ASSERT_TRUE(box);
+  LPARAM at = MAKELPARAM(static_cast<int>(box->x) + 70, static_cast<int>(box->y) + 25);
+  PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, at);
+  PostMessageW(window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(At("#button", 70, 25), kRed);
+  EXPECT_EQ(At("#button", 60, 25), kGreen);
+  PostMessageW(window.hwnd, WM_LBUTTONUP, 0, at);
 }
 
 TEST_F(PaintTest, APathPictureIsStrokedAtItsPlaceAndSize) {

@@ -78,6 +78,20 @@ public:
   bool CallHostMethod(script::Runtime&, const std::string&, const script::Args&, script::Value&) override {
     return false;
   }
+  // As the engine's window answers: the laid-out box in client pixels.
+  int ElementBox(const dom::Element& element, const std::string& part, const std::string& edge,
+                 const std::string& relativeTo) override {
+    std::optional<Rect> box = renderer ? renderer->BoxOf(element, edge) : std::nullopt;
+    if (!box) return 0;
+    double x = relativeTo == "self" ? 0 : box->x, y = relativeTo == "self" ? 0 : box->y;
+    if (part == "left") return static_cast<int>(x);
+    if (part == "top") return static_cast<int>(y);
+    if (part == "right") return static_cast<int>(x + box->w);
+    if (part == "bottom") return static_cast<int>(y + box->h);
+    if (part == "width") return static_cast<int>(box->w);
+    if (part == "height") return static_cast<int>(box->h);
+    return 0;
+  }
   void TimersChanged() override {
     if (!view || !hwnd) return;
     std::optional<std::int64_t> due = view->Timers().NextDue();
