@@ -38,7 +38,9 @@ void GdiGraphics::PushLayer(Area area) {
   HDC dc = target.Dc();
   SaveDC(dc);
   ++layers;
-  Rect r = area == Area::Padding ? box.PaddingBox() : area == Area::Content ? box.ContentBox() : Rect{0, 0, box.rect.w, box.rect.h};
+  Rect r = area == Area::Padding   ? box.PaddingBox()
+           : area == Area::Content ? box.ContentBox()
+                                   : Rect{0, 0, box.rect.w, box.rect.h};
   double radius = area == Area::Background ? *std::max_element(box.style.radius, box.style.radius + 4) : 0;
   BeginPath(dc);
   if (radius > 0) {
@@ -117,25 +119,22 @@ void GdiGraphics::DrawPart(const Rect& bounds, dom::Color color, bool line, doub
 }
 
 void GdiGraphics::Rectangle(double x, double y, double width, double height, const Pen& pen) {
-  Draw({x, y, width, height}, pen, 1, [=](HDC dc, bool) {
-    ::Rectangle(dc, Round(x), Round(y), Round(x + width), Round(y + height));
-  });
+  Draw({x, y, width, height}, pen, 1,
+       [=](HDC dc, bool) { ::Rectangle(dc, Round(x), Round(y), Round(x + width), Round(y + height)); });
 }
 
 void GdiGraphics::Ellipse(double x, double y, double rx, double ry, const Pen& pen) {
-  Draw({x - rx, y - ry, 2 * rx, 2 * ry}, pen, 1, [=](HDC dc, bool) {
-    ::Ellipse(dc, Round(x - rx), Round(y - ry), Round(x + rx), Round(y + ry));
-  });
+  Draw({x - rx, y - ry, 2 * rx, 2 * ry}, pen, 1,
+       [=](HDC dc, bool) { ::Ellipse(dc, Round(x - rx), Round(y - ry), Round(x + rx), Round(y + ry)); });
 }
 
 void GdiGraphics::Line(double x1, double y1, double x2, double y2, const Pen& pen) {
   Pen line = pen;
   line.fill.reset();
-  Draw({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, line, kFine,
-       [=](HDC dc, bool) {
-         MoveToEx(dc, Round(x1 * kFine), Round(y1 * kFine), nullptr);
-         LineTo(dc, Round(x2 * kFine), Round(y2 * kFine));
-       });
+  Draw({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, line, kFine, [=](HDC dc, bool) {
+    MoveToEx(dc, Round(x1 * kFine), Round(y1 * kFine), nullptr);
+    LineTo(dc, Round(x2 * kFine), Round(y2 * kFine));
+  });
 }
 
 void GdiGraphics::Path(const VectorPath& path, const Pen& pen) {
@@ -143,12 +142,12 @@ void GdiGraphics::Path(const VectorPath& path, const Pen& pen) {
     BeginPath(dc);
     for (const VectorPath::Figure& f : path.figures) {
       MoveToEx(dc, Round(f.points[0].x * kFine), Round(f.points[0].y * kFine), nullptr);
-      for (std::size_t i = 1; i < f.points.size(); ++i) LineTo(dc, Round(f.points[i].x * kFine), Round(f.points[i].y * kFine));
+      for (std::size_t i = 1; i < f.points.size(); ++i)
+        LineTo(dc, Round(f.points[i].x * kFine), Round(f.points[i].y * kFine));
       if (f.closed) CloseFigure(dc);
     }
     EndPath(dc);
-    if (line) StrokePath(dc);
-    else FillPath(dc);
+    line ? StrokePath(dc) : FillPath(dc);
   });
 }
 

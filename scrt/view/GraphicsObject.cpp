@@ -1,10 +1,10 @@
 #include "view/GraphicsObject.h"
 
-#include "view/ColorObject.h"
-#include "view/ScriptText.h"
-
 #include <functional>
 #include <map>
+
+#include "view/ColorObject.h"
+#include "view/ScriptText.h"
 
 namespace scrt::view {
 
@@ -27,10 +27,11 @@ std::optional<dom::Color> ColorArg(Runtime& rt, const Value& v) {
 }
 
 Graphics::Area AreaOf(Runtime& rt, const Value& v) {
-  static const std::map<std::string, Graphics::Area> areas = {
-      {"background-area", Graphics::Area::Background}, {"border-box", Graphics::Area::Background},
-      {"padding-box", Graphics::Area::Padding},        {"content-box", Graphics::Area::Content},
-      {"inner-box", Graphics::Area::Content}};
+  static const std::map<std::string, Graphics::Area> areas = {{"background-area", Graphics::Area::Background},
+                                                              {"border-box", Graphics::Area::Background},
+                                                              {"padding-box", Graphics::Area::Padding},
+                                                              {"content-box", Graphics::Area::Content},
+                                                              {"inner-box", Graphics::Area::Content}};
   auto it = areas.find(SymbolText(rt, v));
   if (it == areas.end()) throw ScriptError("Unknown layer area '" + SymbolText(rt, v) + "'");
   return it->second;
@@ -54,13 +55,17 @@ bool GraphicsObject::GetProperty(Runtime& rt, std::u16string_view name, Value& o
     });
     return true;
   };
-  if (name == u"pushLayer") return method([](GraphicsObject& g, Runtime& r, const Args& a) { g.Target().PushLayer(AreaOf(r, a[0])); });
+  if (name == u"pushLayer")
+    return method([](GraphicsObject& g, Runtime& r, const Args& a) { g.Target().PushLayer(AreaOf(r, a[0])); });
   if (name == u"popLayer") return method([](GraphicsObject& g, Runtime&, const Args&) { g.Target().PopLayer(); });
-  if (name == u"fillColor") return method([](GraphicsObject& g, Runtime& r, const Args& a) { g.pen.fill = ColorArg(r, a[0]); });
+  if (name == u"fillColor")
+    return method([](GraphicsObject& g, Runtime& r, const Args& a) { g.pen.fill = ColorArg(r, a[0]); });
   if (name == u"noFill") return method([](GraphicsObject& g, Runtime&, const Args&) { g.pen.fill.reset(); });
-  if (name == u"lineColor") return method([](GraphicsObject& g, Runtime& r, const Args& a) { g.pen.line = ColorArg(r, a[0]); });
+  if (name == u"lineColor")
+    return method([](GraphicsObject& g, Runtime& r, const Args& a) { g.pen.line = ColorArg(r, a[0]); });
   if (name == u"noLine") return method([](GraphicsObject& g, Runtime&, const Args&) { g.pen.line.reset(); });
-  if (name == u"lineWidth") return method([](GraphicsObject& g, Runtime&, const Args& a) { g.pen.lineWidth = std::max(0.0, Number(a[0])); });
+  if (name == u"lineWidth")
+    return method([](GraphicsObject& g, Runtime&, const Args& a) { g.pen.lineWidth = std::max(0.0, Number(a[0])); });
   if (name == u"rectangle")
     return method([](GraphicsObject& g, Runtime&, const Args& a) {
       g.Target().Rectangle(Number(a[0]), Number(a[1]), Number(a[2]), Number(a[3]), g.pen);

@@ -26,7 +26,8 @@ var ripple = { x: 5, y: 5, radius: 20, alpha: 1.0 };
 function Paint(gfx) {
   gfx.pushLayer(#background-area);
   // Measuring while the window draws is safe: it answers from the boxes being drawn.
-  gfx.fillColor(color("#09884C")).noLine().rectangle(0, 0, this.box(#width, #border, #self), this.box(#height, #border, #self));
+  var width = this.box(#width, #border, #self), height = this.box(#height, #border, #self);
+  gfx.fillColor(color("#09884C")).noLine().rectangle(0, 0, width, height);
   gfx.fillColor(color("#FF0000").opacity(ripple.alpha)).ellipse(ripple.x, ripple.y, ripple.radius, ripple.radius);
   gfx.popLayer();
   return true;

@@ -129,8 +129,8 @@ TEST(VectorPath, TheDropdownArrowIsPlacedFromItsStyle) {
   };
   for (const Case& c : cases) {
     Laid other(R"(<div #d></div>)",
-               std::string("#d { font-size: 10px; width: 40px; height: 20px; foreground-image: url(path:M 0 0 L 4 5 L 8 0); "
-                           "foreground-size: 0.8em 0.4em; foreground-position: 50% 50%; box-sizing: content-box; ") +
+               std::string("#d { font-size: 10px; width: 40px; height: 20px; foreground-size: 0.8em 0.4em; "
+                           "foreground-image: url(path:M 0 0 L 4 5 L 8 0); foreground-position: 50% 50%; ") +
                    c.style + "; }",
                144);
     const Box* b = other.BoxOf("#d");

@@ -2,7 +2,6 @@
 // a graphics object, colour values, the repaints that scripts ask for, and
 // mouse coordinates on the element that measures them.
 #include "dom/Input.h"
-#include "view/ColorObject.h"
 #include "view/ScriptPainter.h"
 #include "view/View.h"
 
@@ -21,7 +20,9 @@ public:
   std::vector<std::string> calls;
 
   void PushLayer(Area area) override {
-    calls.push_back(std::string("push ") + (area == Area::Background ? "background" : area == Area::Padding ? "padding" : "content"));
+    calls.push_back(std::string("push ") + (area == Area::Background ? "background"
+                                            : area == Area::Padding  ? "padding"
+                                                                     : "content"));
   }
   void PopLayer() override { calls.push_back("pop"); }
   void Rectangle(double x, double y, double w, double h, const Pen& pen) override {
@@ -65,7 +66,8 @@ public:
   bool CallHostMethod(script::Runtime&, const std::string&, const script::Args&, script::Value&) override {
     return false;
   }
-  int ElementBox(const dom::Element&, const std::string& part, const std::string&, const std::string& relativeTo) override {
+  int ElementBox(const dom::Element&, const std::string& part, const std::string&,
+                 const std::string& relativeTo) override {
     if (relativeTo != "view") return 0;
     return part == "left" ? left : part == "top" ? top : 0;
   }
