@@ -17,6 +17,8 @@ body { background-color: #2C354B; }
 #arrow { margin: 0 10px; width: 40px; height: 20px; background-color: white; font-size: 10px;
          foreground-image: url(path:M 0 0 L 4 5 L 8 0); foreground-size: 2.4em 1.5em; foreground-repeat: no-repeat;
          foreground-position: 50% 50%; stroke: black; stroke-width: 2px; fill: none; }
+#corner { margin: 0 10px; width: 20px; height: 20px; background-color: white;
+          background-image: url(path:M 0 0 L 10 0 L 10 10 Z); background-size: 100% 100%; fill: blue; }
 .bar { margin: 4px 10px; width: 100px; height: 12px; behavior: progress;
        background-image: url(theme:h-progress-back); background-size: 100% 100%;
        foreground-image: url(theme:h-progress-fill); foreground-size: 100% 100%; foreground-clip: content-box;
@@ -44,7 +46,7 @@ function Move(x, y, radius, alpha) {
   $(#button).update();
 }
 </script></head><body>
-<div #button></div><div #arrow></div>
+<div #button></div><div #arrow></div><div #corner></div>
 <div #p0 .bar max="100" value="0"></div><div #p50 .bar max="100" value="50"></div>
 <div #p100 .bar max="100" value="100"></div>
 </body></html>)~";
@@ -113,7 +115,7 @@ TEST_F(PaintTest, APressPaintsWhereTheMouseIsOnTheButton) {
   PostMessageW(window.hwnd, WM_LBUTTONUP, 0, at);
 }
 
-TEST_F(PaintTest, APathPictureIsStrokedAtItsPlaceAndSize) {
+TEST_F(PaintTest, PathPicturesAreDrawnAtTheirPlaceAndSize) {
   // The arrow 24px x 15px in the middle of 40px x 20px: from (8, 2.5) down to
   // (20, 17.5) and up to (32, 2.5); the mitred tip reaches a little lower.
   auto dark = [](COLORREF c) { return GetRValue(c) < 0x60 && GetGValue(c) < 0x60 && GetBValue(c) < 0x60; };
@@ -122,6 +124,9 @@ TEST_F(PaintTest, APathPictureIsStrokedAtItsPlaceAndSize) {
   EXPECT_TRUE(dark(At("#arrow", 20, 16)));
   for (POINT white : {POINT{20, 6}, POINT{2, 2}, POINT{37, 17}, POINT{20, 0}, POINT{4, 10}})
     EXPECT_EQ(At("#arrow", white.x, white.y), RGB(255, 255, 255)) << white.x << "," << white.y;
+  // A filled path as a background, stretched over the box: the upper right half.
+  EXPECT_EQ(At("#corner", 17, 3), RGB(0, 0, 255));
+  EXPECT_EQ(At("#corner", 3, 17), RGB(255, 255, 255));
 }
 
 TEST_F(PaintTest, ProgressBarsShowTheirValueAndTheHighlightMovesWhileRunning) {
