@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace scrt::render {
 namespace {
 
-// Lines and paths go to GDI in sixteenths of a pixel, which it keeps.
+// Shapes go to GDI in sixteenths of a pixel, which it keeps, and are drawn
+// into a mask of kSamples x kSamples samples per pixel, for smooth edges.
 constexpr int kFine = 16;
+constexpr int kSamples = 4;
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
@@ -26,8 +29,7 @@ Rect DeviceBounds(HDC dc, const Rect& r) {
 
 }  // namespace
 
-GdiGraphics::GdiGraphics(Surface& target, Surface& scratch, const Box& box)
-    : target(target), scratch(scratch), box(box) {}
+GdiGraphics::GdiGraphics(Surface& target, Surface& mask, const Box& box) : target(target), mask(mask), box(box) {}
 
 GdiGraphics::~GdiGraphics() {
   // A painter that forgot to pop its layers leaves no clip behind.
@@ -59,41 +61,17 @@ void GdiGraphics::PopLayer() {
   --layers;
 }
 
-void GdiGraphics::Draw(const Rect& bounds, const Pen& pen, int fine, const Shape& shape) {
-  if (pen.fill && pen.fill->a > 0) DrawPart(bounds, *pen.fill, false, 0, fine, shape);
+void GdiGraphics::Draw(const Rect& bounds, const Pen& pen, const Shape& shape) {
+  if (pen.fill && pen.fill->a > 0) DrawPart(bounds, *pen.fill, false, 0, shape);
   if (pen.line && pen.line->a > 0 && pen.lineWidth > 0) {
-    double w = pen.lineWidth;
-    DrawPart({bounds.x - w, bounds.y - w, bounds.w + 2 * w, bounds.h + 2 * w}, *pen.line, true, w, fine, shape);
+    // A mitred corner reaches further out than half the line's width.
+    double w = pen.lineWidth * 2;
+    DrawPart({bounds.x - w, bounds.y - w, bounds.w + 2 * w, bounds.h + 2 * w}, *pen.line, true, pen.lineWidth, shape);
   }
 }
 
-void GdiGraphics::DrawPart(const Rect& bounds, dom::Color color, bool line, double width, int fine,
-                           const Shape& shape) {
-  auto paint = [&](HDC dc) {
-    SaveDC(dc);
-    if (fine > 1) {
-      XFORM scale{1.0f / fine, 0, 0, 1.0f / fine, 0, 0};
-      ModifyWorldTransform(dc, &scale, MWT_LEFTMULTIPLY);
-    }
-    HBRUSH brush = line ? nullptr : CreateSolidBrush(RGB(color.r, color.g, color.b));
-    HPEN pen = nullptr;
-    if (line) {
-      LOGBRUSH lb{BS_SOLID, RGB(color.r, color.g, color.b), 0};
-      DWORD penWidth = static_cast<DWORD>(std::max(1, Round(width * fine)));
-      pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, penWidth, &lb, 0, nullptr);
-    }
-    SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-    SelectObject(dc, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
-    shape(dc, line);
-    RestoreDC(dc, -1);
-    if (brush) DeleteObject(brush);
-    if (pen) DeleteObject(pen);
-  };
+void GdiGraphics::DrawPart(const Rect& bounds, dom::Color color, bool line, double width, const Shape& shape) {
   HDC dc = target.Dc();
-  if (color.a == 255) {
-    paint(dc);
-    return;
-  }
   RECT area = target.Clip(DeviceBounds(dc, bounds));
   HRGN clip = CreateRectRgn(0, 0, 0, 0);
   bool clipped = GetClipRgn(dc, clip) == 1;
@@ -103,42 +81,77 @@ void GdiGraphics::DrawPart(const Rect& bounds, dom::Color color, bool line, doub
     area = {std::max(area.left, limit.left), std::max(area.top, limit.top), std::min(area.right, limit.right),
             std::min(area.bottom, limit.bottom)};
   }
-  if (area.right > area.left && area.bottom > area.top && scratch.Resize(target.Width(), target.Height())) {
-    scratch.CopyFrom(target, area);
-    HDC into = scratch.Dc();
-    SetGraphicsMode(into, GM_ADVANCED);
-    XFORM x{};
-    GetWorldTransform(dc, &x);
-    SetWorldTransform(into, &x);
-    SelectClipRgn(into, clipped ? clip : nullptr);
-    paint(into);
-    target.BlendFrom(scratch, area, color.a / 255.0);
-    SelectClipRgn(into, nullptr);
+  const int w = area.right - area.left, h = area.bottom - area.top;
+  if (w <= 0 || h <= 0 || !mask.Resize(w * kSamples, h * kSamples)) {
+    DeleteObject(clip);
+    return;
   }
+  // The mask: the area's pixels kSamples times as fine in each direction,
+  // black, with the shape and the clip in white.
+  HDC into = mask.Dc();
+  SetGraphicsMode(into, GM_ADVANCED);
+  ModifyWorldTransform(into, nullptr, MWT_IDENTITY);
+  SelectClipRgn(into, nullptr);
+  PatBlt(into, 0, 0, w * kSamples, h * kSamples, BLACKNESS);
+  XFORM toMask{static_cast<FLOAT>(kSamples), 0, 0, static_cast<FLOAT>(kSamples),
+               static_cast<FLOAT>(-area.left * kSamples), static_cast<FLOAT>(-area.top * kSamples)};
+  if (clipped) {
+    DWORD size = GetRegionData(clip, 0, nullptr);
+    std::vector<char> data(size);
+    if (size && GetRegionData(clip, size, reinterpret_cast<RGNDATA*>(data.data()))) {
+      HRGN fine = ExtCreateRegion(&toMask, size, reinterpret_cast<RGNDATA*>(data.data()));
+      SelectClipRgn(into, fine);
+      if (fine) DeleteObject(fine);
+    }
+  }
+  XFORM world{}, combined{};
+  GetWorldTransform(dc, &world);
+  CombineTransform(&combined, &world, &toMask);
+  SetWorldTransform(into, &combined);
+  XFORM toFine{1.0f / kFine, 0, 0, 1.0f / kFine, 0, 0};
+  ModifyWorldTransform(into, &toFine, MWT_LEFTMULTIPLY);
+  HBRUSH brush = line ? nullptr : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  HPEN pen = nullptr;
+  if (line) {
+    LOGBRUSH lb{BS_SOLID, RGB(255, 255, 255), 0};
+    DWORD penWidth = static_cast<DWORD>(std::max(1, Round(width * kFine)));
+    pen = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT | PS_JOIN_MITER, penWidth, &lb, 0, nullptr);
+  }
+  HGDIOBJ oldBrush = SelectObject(into, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
+  HGDIOBJ oldPen = SelectObject(into, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(NULL_PEN));
+  shape(into, line);
+  SelectObject(into, oldBrush);
+  SelectObject(into, oldPen);
+  if (pen) DeleteObject(pen);
+  SelectClipRgn(into, nullptr);
+  ModifyWorldTransform(into, nullptr, MWT_IDENTITY);
+  target.Cover(area, mask, kSamples, color);
   DeleteObject(clip);
 }
 
 void GdiGraphics::Rectangle(double x, double y, double width, double height, const Pen& pen) {
-  Draw({x, y, width, height}, pen, 1,
-       [=](HDC dc, bool) { ::Rectangle(dc, Round(x), Round(y), Round(x + width), Round(y + height)); });
+  Draw({x, y, width, height}, pen, [=](HDC dc, bool) {
+    ::Rectangle(dc, Round(x * kFine), Round(y * kFine), Round((x + width) * kFine), Round((y + height) * kFine));
+  });
 }
 
 void GdiGraphics::Ellipse(double x, double y, double rx, double ry, const Pen& pen) {
-  Draw({x - rx, y - ry, 2 * rx, 2 * ry}, pen, 1,
-       [=](HDC dc, bool) { ::Ellipse(dc, Round(x - rx), Round(y - ry), Round(x + rx), Round(y + ry)); });
+  Draw({x - rx, y - ry, 2 * rx, 2 * ry}, pen, [=](HDC dc, bool) {
+    ::Ellipse(dc, Round((x - rx) * kFine), Round((y - ry) * kFine), Round((x + rx) * kFine), Round((y + ry) * kFine));
+  });
 }
 
 void GdiGraphics::Line(double x1, double y1, double x2, double y2, const Pen& pen) {
   Pen line = pen;
   line.fill.reset();
-  Draw({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, line, kFine, [=](HDC dc, bool) {
+  Draw({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)}, line, [=](HDC dc, bool) {
     MoveToEx(dc, Round(x1 * kFine), Round(y1 * kFine), nullptr);
     LineTo(dc, Round(x2 * kFine), Round(y2 * kFine));
   });
 }
 
 void GdiGraphics::Path(const VectorPath& path, const Pen& pen) {
-  Draw(path.Bounds(), pen, kFine, [&path](HDC dc, bool line) {
+  Draw(path.Bounds(), pen, [&path](HDC dc, bool line) {
     BeginPath(dc);
     for (const VectorPath::Figure& f : path.figures) {
       MoveToEx(dc, Round(f.points[0].x * kFine), Round(f.points[0].y * kFine), nullptr);

@@ -1,8 +1,9 @@
 // Shapes drawn with GDI into the layer of one box while it paints: what a
-// script painter's `gfx` draws, and the engine's own vector pictures. The DC
-// is in the box's coordinates already (its world transform and clip set by
-// the painter). GDI has no translucent shapes: a colour with alpha is drawn
-// opaque into a scratch copy of the pixels it covers and blended back.
+// script painter's `gfx` draws, and the engine's own vector and theme
+// pictures. The DC is in the box's coordinates already (its world transform
+// and clip set by the painter). GDI has neither translucent nor smooth
+// shapes: each is drawn white on black into a mask finer than the pixels,
+// and the colour goes over each pixel as far as the mask covers it.
 #pragma once
 
 #include "render/Box.h"
@@ -18,8 +19,8 @@ namespace scrt::render {
 
 class GdiGraphics : public view::Graphics {
 public:
-  // scratch may be resized; it holds nothing between two shapes.
-  GdiGraphics(Surface& target, Surface& scratch, const Box& box);
+  // mask may be resized; it holds nothing between two shapes.
+  GdiGraphics(Surface& target, Surface& mask, const Box& box);
   ~GdiGraphics() override;
   GdiGraphics(const GdiGraphics&) = delete;
   GdiGraphics& operator=(const GdiGraphics&) = delete;
@@ -33,16 +34,15 @@ public:
   void Path(const VectorPath& path, const Pen& pen);
 
 private:
-  // A shape in coordinates `fine` times the box's, so that GDI keeps parts
-  // of pixels; the pen or the brush is chosen already.
+  // A shape in coordinates kFine times the box's, so that GDI keeps parts
+  // of pixels; the pen (for its line) or the brush is chosen already.
   using Shape = std::function<void(HDC dc, bool line)>;
-  // The fill, then the line, each through the scratch copy when translucent.
-  // bounds: what the shape covers, in box coordinates.
-  void Draw(const Rect& bounds, const Pen& pen, int fine, const Shape& shape);
-  void DrawPart(const Rect& bounds, dom::Color color, bool line, double width, int fine, const Shape& shape);
+  // The fill, then the line. bounds: what the shape covers, box coordinates.
+  void Draw(const Rect& bounds, const Pen& pen, const Shape& shape);
+  void DrawPart(const Rect& bounds, dom::Color color, bool line, double width, const Shape& shape);
 
   Surface& target;
-  Surface& scratch;
+  Surface& mask;
   const Box& box;
   int layers = 0;
 };

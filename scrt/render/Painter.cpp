@@ -232,7 +232,7 @@ void Painter::PaintBackground(const Box& box, Surface& target, const Matrix& m) 
 
 bool Painter::Scripted(const Box& box, view::PaintLayer layer, Surface& target) {
   if (!box.element || !scripts) return false;
-  GdiGraphics g(target, scratch, box);
+  GdiGraphics g(target, mask, box);
   return scripts(*box.element, layer, g);
 }
 
@@ -247,7 +247,7 @@ void Painter::PaintImage(const std::string& url, const Rect& rect, bool stretch,
     state.highlight = ParseThemeUrl(s.overlayImage) == ThemePart::ProgressOverlay;
     state.scale = s.scale;
     state.nowMs = now;
-    GdiGraphics g(target, scratch, box);
+    GdiGraphics g(target, mask, box);
     if (std::optional<Rect> moving = DrawThemePart(g, part, rect, state)) animated.push_back(m.Bounds(*moving));
     return;
   }
@@ -257,7 +257,7 @@ void Painter::PaintImage(const std::string& url, const Rect& rect, bool stretch,
     view::Graphics::Pen pen{s.fill, s.stroke, s.strokeWidth};
     // A path the style neither strokes nor fills shows in the text colour.
     if (!pen.fill && !pen.line) pen.fill = s.color;
-    GdiGraphics(target, scratch, box).Path(path->FittedTo(to), pen);
+    GdiGraphics(target, mask, box).Path(path->FittedTo(to), pen);
     return;
   }
   if (const Picture* p = config.pictures->Get(url)) PaintPicture(*p, rect, stretch, repeat, target.Dc(), m);
@@ -284,7 +284,7 @@ void Painter::PaintForeground(const Box& box, Surface& target, const Matrix& m) 
     if (!p) return;
     natural = Point{static_cast<double>(p->width), static_cast<double>(p->height)};
   }
-  GdiGraphics area(target, scratch, box);
+  GdiGraphics area(target, mask, box);
   area.PushLayer(f.area == Area::Padding   ? view::Graphics::Area::Padding
                  : f.area == Area::Content ? view::Graphics::Area::Content
                                            : view::Graphics::Area::Background);

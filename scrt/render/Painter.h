@@ -87,7 +87,7 @@ private:
   std::map<const Picture::Frame*, Bitmap> bitmaps;
   std::vector<std::unique_ptr<Surface>> layers;  // one per depth of nested translucency
   int layerDepth = 0;
-  Surface scratch;  // under translucent shapes
+  Surface mask;  // of smooth shapes
   bool turned = false;  // the world transform in use rotates
 };
 
