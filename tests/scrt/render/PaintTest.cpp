@@ -52,11 +52,12 @@ function Move(x, y, radius, alpha) {
 </body></html>)~";
 
 class PaintTest : public ::testing::Test {
-protected:
-  void SetUp() override {
+public:
+  void SetUp() override { Open(96); }
+  void Open(double dpi) {
     window.files["this://test/paint.htm"] = kPage;
     window.clock = &clock;
-    ASSERT_TRUE(window.Open("this://test/paint.htm", 200, 200));
+    ASSERT_TRUE(window.Open("this://test/paint.htm", 300, 300, dpi));
   }
 
   // The pixel at (x, y) of an element's border box, once the window has drawn.
@@ -104,16 +105,27 @@ TEST_F(PaintTest, AScriptPainterDrawsInItsLayerAndRepaintsOnUpdate) {
   EXPECT_EQ(At("#button", 50, 20), kGreen);
 }
 
-TEST_F(PaintTest, APressPaintsWhereTheMouseIsOnTheButton) {
-  std::optional<Rect> box = window.renderer->BoxOf(*window.view->Find("#button"));
+// The ripple's circle grows around the point pressed, whatever the scale:
+// the mouse, box() and the graphics object count in the same pixels.
+void PressPaintsWhereTheMouseIs(PaintTest& test, int x, int y) {
+  std::optional<Rect> box = test.window.renderer->BoxOf(*test.window.view->Find("#button"));
   ASSERT_TRUE(box);
-  LPARAM at = MAKELPARAM(static_cast<int>(box->x) + 70, static_cast<int>(box->y) + 25);
-  PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, at);
-  PostMessageW(window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  EXPECT_EQ(At("#button", 70, 25), kRed);
-  EXPECT_EQ(At("#button", 60, 25), kGreen);
-  PostMessageW(window.hwnd, WM_LBUTTONUP, 0, at);
+  LPARAM at = MAKELPARAM(static_cast<int>(box->x) + x, static_cast<int>(box->y) + y);
+  PostMessageW(test.window.hwnd, WM_MOUSEMOVE, 0, at);
+  PostMessageW(test.window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  EXPECT_EQ(test.At("#button", x, y), kRed);
+  EXPECT_EQ(test.At("#button", x - 10, y), kGreen);
+  PostMessageW(test.window.hwnd, WM_LBUTTONUP, 0, at);
 }
+
+TEST_F(PaintTest, APressPaintsWhereTheMouseIsOnTheButton) { PressPaintsWhereTheMouseIs(*this, 70, 25); }
+
+class ScaledPaintTest : public PaintTest {
+protected:
+  void SetUp() override { Open(144); }
+};
+
+TEST_F(ScaledPaintTest, APressPaintsWhereTheMouseIsOnTheButton) { PressPaintsWhereTheMouseIs(*this, 105, 37); }
 
 TEST_F(PaintTest, PathPicturesAreDrawnAtTheirPlaceAndSize) {
   // The arrow 24px x 15px in the middle of 40px x 20px: from (8, 2.5) down to
