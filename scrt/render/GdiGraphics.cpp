@@ -12,7 +12,8 @@ namespace {
 constexpr int kFine = 16;
 constexpr int kSamples = 4;
 
-int Round(double v) { return static_cast<int>(std::lround(v)); }
+// Within what GDI's coordinates hold; NaN counts as 0.
+int Round(double v) { return static_cast<int>(std::lround(v > -1e8 ? std::min(v, 1e8) : v < 0 ? -1e8 : 0)); }
 
 // Where a rectangle of the DC's world coordinates lands on the device.
 Rect DeviceBounds(HDC dc, const Rect& r) {
@@ -24,7 +25,10 @@ Rect DeviceBounds(HDC dc, const Rect& r) {
     double dx = xs[i] * x.eM11 + ys[i] * x.eM21 + x.eDx, dy = xs[i] * x.eM12 + ys[i] * x.eM22 + x.eDy;
     l = std::min(l, dx), t = std::min(t, dy), rt = std::max(rt, dx), b = std::max(b, dy);
   }
-  return {l - 1, t - 1, rt - l + 2, b - t + 2};
+  // The surface clips what is drawn; far beyond it all is alike.
+  auto bounded = [](double v) { return v > -1e6 ? std::min(v, 1e6) : -1e6; };
+  l = bounded(l - 1), t = bounded(t - 1), rt = bounded(rt + 1), b = bounded(b + 1);
+  return {l, t, rt - l, b - t};
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ private:
     out = std::strtod(begin, &end);
     // strtod also reads "inf", "nan" and hexadecimal, which path data has not.
     std::string_view read(begin, static_cast<std::size_t>(end - begin));
-    if (read.empty() || read.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return false;
+    if (read.empty() || read.find_first_not_of("0123456789+-.eE") != std::string_view::npos || !std::isfinite(out))
+      return false;
     at += static_cast<std::size_t>(end - begin);
     return true;
   }

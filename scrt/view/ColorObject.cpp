@@ -14,14 +14,17 @@ using script::Value;
 
 namespace {
 
+// Within 0 and top; NaN counts as 0.
+double Within(double v, double top) { return v > 0 ? std::min(v, top) : 0; }
+
 std::uint8_t Channel(const Value& v) {
   if (!v.IsNumber()) throw ScriptError("A colour channel must be a number");
-  return static_cast<std::uint8_t>(std::clamp(std::lround(v.AsNumber()), 0L, 255L));
+  return static_cast<std::uint8_t>(std::lround(Within(v.AsNumber(), 255)));
 }
 
 std::uint8_t Alpha(const Value& v) {
   if (!v.IsNumber()) throw ScriptError("An opacity must be a number");
-  return static_cast<std::uint8_t>(std::lround(std::clamp(v.AsNumber(), 0.0, 1.0) * 255));
+  return static_cast<std::uint8_t>(std::lround(Within(v.AsNumber(), 1) * 255));
 }
 
 }  // namespace

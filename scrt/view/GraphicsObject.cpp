@@ -1,5 +1,6 @@
 #include "view/GraphicsObject.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -15,9 +16,13 @@ using script::Value;
 
 namespace {
 
+// Far beyond any window, and safe for GDI's coordinates in parts of a pixel.
+constexpr double kReach = 100000;
+
 double Number(const Value& v) {
-  if (v.IsNumber() || v.IsLength()) return v.AsNumber();
-  throw ScriptError("A coordinate must be a number");
+  if (!v.IsNumber() && !v.IsLength()) throw ScriptError("A coordinate must be a number");
+  double n = v.AsNumber();
+  return n > -kReach ? std::min(n, kReach) : -kReach;  // NaN counts as far away
 }
 
 std::optional<dom::Color> ColorArg(Runtime& rt, const Value& v) {

@@ -81,7 +81,7 @@ TEST(VectorPath, CurvesAreFlattenedThroughTheirMiddle) {
 
 TEST(VectorPath, DataThatDoesNotParseGivesNoPicture) {
   for (const char* data : {"", "   ", "0 0", "L 4 5", "M 0 0 L 4", "M 0 0 L 4 x", "M 0 0 A 1 1 0 0 0 4 4",
-                           "M 0 0 L 1 1 Z 3", "M 1 1", "M 0x1 0 L 1 1", "M inf 0 L 1 1"})
+                           "M 0 0 L 1 1 Z 3", "M 1 1", "M 0x1 0 L 1 1", "M inf 0 L 1 1", "M 1e999 0 L 1 1"})
     EXPECT_FALSE(ParsePathData(data)) << data;
   EXPECT_TRUE(ParsePathUrl("path:M 0 0 L 4 5"));
   EXPECT_TRUE(ParsePathUrl("PATH:M 0 0 L 4 5"));
