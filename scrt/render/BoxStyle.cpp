@@ -125,6 +125,40 @@ std::vector<Shadow> ReadShadows(const std::string& text, double scale, double fo
   return out;
 }
 
+// "50% 50%", "left top", "4px": one or two positions, the second defaulting to the middle.
+void ReadPosition(const std::string& text, Length& x, Length& y) {
+  std::vector<std::string> v = dom::SplitValue(dom::ToLower(text));
+  if (v.empty()) return;
+  auto keyword = [](const std::string& word, Length& out) {
+    if (word == "left" || word == "top") out = {Length::Percent, 0};
+    else if (word == "center") out = {Length::Percent, 50};
+    else if (word == "right" || word == "bottom") out = {Length::Percent, 100};
+    else return false;
+    return true;
+  };
+  // Keywords name their axis, in either order.
+  if (v.size() == 2 && (v[0] == "top" || v[0] == "bottom" || v[1] == "left" || v[1] == "right")) std::swap(v[0], v[1]);
+  if (!keyword(v[0], x)) x = ParseLength(v[0]);
+  y = {Length::Percent, 50};
+  if (v.size() > 1 && !keyword(v[1], y)) y = ParseLength(v[1]);
+}
+
+ImageLayer ReadImageLayer(const dom::ComputedStyle& s, const std::string& prefix) {
+  ImageLayer layer;
+  layer.url = UrlOf(s.Get(prefix + "-image"));
+  std::string size = dom::ToLower(s.Get(prefix + "-size"));
+  if (size == "cover" || size == "contain") size = "100% 100%";
+  std::vector<std::string> sizes = dom::SplitValue(size);
+  if (!sizes.empty()) layer.width = ParseLength(sizes[0]);
+  if (sizes.size() > 1) layer.height = ParseLength(sizes[1]);
+  layer.x = layer.y = {Length::Px, 0};
+  ReadPosition(s.Get(prefix + "-position"), layer.x, layer.y);
+  std::string clip = dom::ToLower(s.Get(prefix + "-clip"));
+  if (clip == "padding-box") layer.area = Area::Padding;
+  else if (clip == "content-box") layer.area = Area::Content;
+  return layer;
+}
+
 }  // namespace
 
 std::string UrlOf(const std::string& value) {
@@ -239,6 +273,12 @@ BoxStyle ReadBoxStyle(const dom::ComputedStyle& s, const dom::ComputedStyle* par
       b.radius[i] = Px(dom::SplitValue(r).front(), scale, em);
 
   b.shadows = ReadShadows(s.Get("box-shadow"), scale, em);
+  b.foreground = ReadImageLayer(s, "foreground");
+  b.overlayImage = UrlOf(s.Get("-progress-overlay-image"));
+  b.stroke = s.GetColor("stroke");
+  b.fill = s.GetColor("fill");
+  if (std::string w = s.Get("stroke-width"); !w.empty()) b.strokeWidth = Px(w, scale, em);
+  else b.strokeWidth = scale;
   b.outline.width = 3 * scale;  // medium and currentcolor, unless they are given
   b.outline.color = b.color;
   if (std::string w = s.Get("outline-width"); !w.empty()) b.outline.width = Px(w, scale, em);
@@ -273,6 +313,7 @@ BoxStyle ReadBoxStyle(const dom::ComputedStyle& s, const dom::ComputedStyle* par
     }
   }
   b.pointerCursor = dom::ToLower(s.Get("cursor")) == "pointer";
+  b.scale = scale;
   return b;
 }
 

@@ -45,6 +45,18 @@ struct Border {
   dom::Color color;
 };
 
+// The box a picture layer is placed in and kept inside.
+enum class Area { Border, Padding, Content };
+
+// A picture drawn over the content (the foreground), once, at its place and
+// size; both stay lengths until the box is known.
+struct ImageLayer {
+  std::string url;           // absolute URL; "path:" and "theme:" ones the engine draws itself
+  Length width, height;      // Auto: the picture's own size (or its proportion)
+  Length x, y;               // % of the room the picture leaves, or an offset
+  Area area = Area::Border;  // from the "-clip" property
+};
+
 struct BoxStyle {
   Display display = Display::Inline;
   Flow flow = Flow::Vertical;
@@ -80,6 +92,11 @@ struct BoxStyle {
   bool backgroundRepeat = true;
   double radius[4] = {0, 0, 0, 0};  // top-left, top-right, bottom-right, bottom-left
   std::vector<Shadow> shadows;
+  ImageLayer foreground;
+  std::string overlayImage;  // "-progress-overlay-image": over a progress bar's fill
+  // How vector pictures draw: nothing when the style gives none.
+  std::optional<dom::Color> stroke, fill;
+  double strokeWidth = 1;  // device pixels
   Border outline;
   double outlineOffset = 0;
 
@@ -89,6 +106,7 @@ struct BoxStyle {
   Transform transform;
   Filter backdrop;
   bool pointerCursor = false;
+  double scale = 1;  // the window's DPI over 96, for what the painter sizes itself
 };
 
 // Reads the style; parentFontSize is the parent's font size in device pixels

@@ -1,12 +1,15 @@
 #include "render/Painter.h"
 
+#include "render/GdiGraphics.h"
+#include "render/ImagePlacement.h"
 #include "render/Scrolling.h"
+#include "render/ThemeImage.h"
+#include "render/VectorPath.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <variant>
 
 namespace scrt::render {
 namespace {
@@ -57,7 +60,7 @@ Rect Painter::Matrix::Bounds(const Rect& r) const {
   return {l, t, rt - l, b - t};
 }
 
-Painter::Painter(Config c) : config(c) {}
+Painter::Painter(Config c, ScriptPainter s) : config(c), scripts(std::move(s)) {}
 
 Painter::~Painter() {
   for (auto& [color, brush] : brushes) DeleteObject(brush);
@@ -162,31 +165,18 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
       target.Shadow(m.Bounds(r), sh.blur, sh.color, clip);
     }
     Use(dc, m);
-    double radius = *std::max_element(s.radius, s.radius + 4);
-    if (s.background.a == 255) {
-      SelectObject(dc, Brush(s.background));
-      SelectObject(dc, GetStockObject(NULL_PEN));
-      if (radius > 0) {
-        int d = Round(radius * 2);
-        RoundRect(dc, 0, 0, Round(box.rect.w) + 1, Round(box.rect.h) + 1, d, d);
-      } else {
-        RECT r{0, 0, Round(box.rect.w), Round(box.rect.h)};
-        Fill(dc, r, Brush(s.background));
-      }
-    } else if (s.background.a > 0) {
-      target.Fill(m.Bounds(own), s.background);
-      Use(dc, m);
-    }
-    if (const Picture* p = config.pictures->Get(s.backgroundImage))
-      PaintPicture(*p, own, s.backgroundStretch, s.backgroundRepeat, dc, m);
+    if (!Scripted(box, view::PaintLayer::Background, target)) PaintBackground(box, target, m);
     PaintBorders(box, dc);
-    if (box.element && box.element->BehaviorName() == "progress") PaintProgress(box, dc);
-    if (!box.image.empty())
-      if (const Picture* p = config.pictures->Get(box.image)) PaintPicture(*p, box.ContentBox(), true, false, dc, m);
   }
 
+  // A script's content replaces the picture of an <img> and the box's own words.
+  bool ownContent = !(s.visible && Scripted(box, view::PaintLayer::Content, target));
+  if (ownContent && s.visible && !box.image.empty()) {
+    Use(dc, m);
+    if (const Picture* p = config.pictures->Get(box.image)) PaintPicture(*p, box.ContentBox(), true, false, dc, m);
+  }
   // Text takes its own visibility: an inline element may hide its words.
-  if (!box.text.empty()) {
+  if (ownContent && !box.text.empty()) {
     // Scrolled text stays inside its box.
     if (box.scrollRange > 0) clipTo(Intersect(clip, target.Clip(m.Bounds(box.PaddingBox()))));
     Use(dc, m);
@@ -210,20 +200,106 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     for (const Box* child : PaintOrder(box)) PaintBox(*child, target, m, inner);
   }
 
+  if (!s.visible) return;
+  clipTo(clip);
+  Use(dc, m);
+  if (!Scripted(box, view::PaintLayer::Foreground, target)) PaintForeground(box, target, m);
   const Rect thumb = ScrollThumb(box);
-  if (s.visible && !thumb.Empty()) {
+  if (!thumb.Empty()) {
     clipTo(clip);
     Use(dc, m);
     RECT r{Round(thumb.x), Round(thumb.y), Round(thumb.Right()), Round(thumb.Bottom())};
     Fill(dc, r, Brush({0xA0, 0xA0, 0xA0, 255}));
   }
+  if (Scripted(box, view::PaintLayer::Outline, target) || s.outline.width <= 0) return;
+  clipTo(clip);
+  Use(dc, m);
+  double o = s.outlineOffset;
+  PaintOutline(dc, {-o, -o, box.rect.w + 2 * o, box.rect.h + 2 * o}, s.outline.width, s.outline.color);
+}
 
-  if (s.visible && s.outline.width > 0) {
-    clipTo(clip);
+void Painter::PaintBackground(const Box& box, Surface& target, const Matrix& m) {
+  const BoxStyle& s = box.style;
+  HDC dc = target.Dc();
+  Rect own{0, 0, box.rect.w, box.rect.h};
+  Use(dc, m);
+  double radius = *std::max_element(s.radius, s.radius + 4);
+  if (s.background.a == 255) {
+    SelectObject(dc, Brush(s.background));
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    if (radius > 0) {
+      int d = Round(radius * 2);
+      RoundRect(dc, 0, 0, Round(box.rect.w) + 1, Round(box.rect.h) + 1, d, d);
+    } else {
+      RECT r{0, 0, Round(box.rect.w), Round(box.rect.h)};
+      Fill(dc, r, Brush(s.background));
+    }
+  } else if (s.background.a > 0) {
+    target.Fill(m.Bounds(own), s.background);
     Use(dc, m);
-    double o = s.outlineOffset;
-    PaintOutline(dc, {-o, -o, box.rect.w + 2 * o, box.rect.h + 2 * o}, s.outline.width, s.outline.color);
   }
+  PaintImage(s.backgroundImage, own, s.backgroundStretch, s.backgroundRepeat, box, target, m);
+}
+
+bool Painter::Scripted(const Box& box, view::PaintLayer layer, Surface& target) {
+  if (!box.element || !scripts) return false;
+  GdiGraphics g(target, mask, box);
+  return scripts(*box.element, layer, g);
+}
+
+void Painter::PaintImage(const std::string& url, const Rect& rect, bool stretch, bool repeat, const Box& box,
+                         Surface& target, const Matrix& m) {
+  if (url.empty()) return;
+  const BoxStyle& s = box.style;
+  if (ThemePart part = ParseThemeUrl(url); part != ThemePart::None) {
+    ThemeState state;
+    if (box.element && box.element->BehaviorName() == "progress") state.fraction = ProgressFraction(*box.element);
+    state.rtl = s.rtl;
+    state.highlight = ParseThemeUrl(s.overlayImage) == ThemePart::ProgressOverlay;
+    state.scale = s.scale;
+    state.nowMs = now;
+    GdiGraphics g(target, mask, box);
+    if (std::optional<Rect> moving = DrawThemePart(g, part, rect, state)) animated.push_back(m.Bounds(*moving));
+    return;
+  }
+  if (std::optional<VectorPath> path = ParsePathUrl(url)) {
+    Rect own = path->Bounds();
+    Rect to = stretch ? rect : Rect{rect.x, rect.y, own.w * s.scale, own.h * s.scale};
+    view::Graphics::Pen pen{s.fill, s.stroke, s.strokeWidth};
+    // A path the style neither strokes nor fills shows in the text colour.
+    if (!pen.fill && !pen.line) pen.fill = s.color;
+    GdiGraphics(target, mask, box).Path(path->FittedTo(to), pen);
+    return;
+  }
+  if (const Picture* p = config.pictures->Get(url)) PaintPicture(*p, rect, stretch, repeat, target.Dc(), m);
+}
+
+void Painter::PaintForeground(const Box& box, Surface& target, const Matrix& m) {
+  const BoxStyle& s = box.style;
+  const ImageLayer& f = s.foreground;
+  if (f.url.empty()) {
+    // A progress bar that its style does not draw still shows the theme's bar.
+    bool bare = box.element && box.element->BehaviorName() == "progress" && s.background.a == 0 &&
+                s.backgroundImage.empty();
+    if (!bare) return;
+    Rect content = box.ContentBox();
+    PaintImage("theme:h-progress-back", content, true, false, box, target, m);
+    PaintImage("theme:h-progress-fill", content, true, false, box, target, m);
+    return;
+  }
+  std::optional<Point> natural;  // none for a theme picture: it fills its area
+  if (std::optional<VectorPath> path = ParsePathUrl(f.url)) {
+    natural = Point{path->Bounds().w * s.scale, path->Bounds().h * s.scale};
+  } else if (ParseThemeUrl(f.url) == ThemePart::None) {
+    const Picture* p = config.pictures->Get(f.url);
+    if (!p) return;
+    natural = Point{static_cast<double>(p->width), static_cast<double>(p->height)};
+  }
+  GdiGraphics area(target, mask, box);
+  area.PushLayer(f.area == Area::Padding   ? view::Graphics::Area::Padding
+                 : f.area == Area::Content ? view::Graphics::Area::Content
+                                           : view::Graphics::Area::Background);
+  PaintImage(f.url, PlaceImage(f, box, natural), true, false, box, target, m);
 }
 
 void Painter::PaintOutline(HDC dc, const Rect& around, double width, dom::Color color) {
@@ -232,32 +308,6 @@ void Painter::PaintOutline(HDC dc, const Rect& around, double width, dom::Color 
   int l = Round(around.x) - ow, t = Round(around.y) - ow, r = Round(around.Right()) + ow, btm = Round(around.Bottom()) + ow;
   RECT sides[4] = {{l, t, r, t + ow}, {l, btm - ow, r, btm}, {l, t, l + ow, btm}, {r - ow, t, r, btm}};
   for (RECT& side : sides) Fill(dc, side, b);
-}
-
-void Painter::PaintProgress(const Box& box, HDC dc) {
-  // The system's bar: a light track with a thin frame and a green fill.
-  const dom::Element& e = *box.element;
-  dom::Value v = e.GetValue();
-  const int* value = std::get_if<int>(&v);
-  char* end = nullptr;
-  std::string maxText = e.GetAttribute("max");
-  long max = std::strtol(maxText.c_str(), &end, 10);
-  if (maxText.empty() || *end != '\0' || max <= 0) max = 100;
-  Rect c = box.ContentBox();
-  RECT track{Round(c.x), Round(c.y), Round(c.Right()), Round(c.Bottom())};
-  if (box.style.background.a == 0 && box.style.backgroundImage.empty()) {
-    Fill(dc, track, Brush({0xBC, 0xBC, 0xBC, 255}));
-    RECT inner{track.left + 1, track.top + 1, track.right - 1, track.bottom - 1};
-    Fill(dc, inner, Brush({0xE6, 0xE6, 0xE6, 255}));
-    track = inner;
-  }
-  double part = value ? std::clamp(static_cast<double>(*value) / max, 0.0, 1.0) : 0.0;
-  int width = Round((track.right - track.left) * part);
-  if (width <= 0) return;
-  RECT fill = track;
-  if (box.style.rtl) fill.left = fill.right - width;
-  else fill.right = fill.left + width;
-  Fill(dc, fill, Brush({0x06, 0xB0, 0x25, 255}));
 }
 
 void Painter::PaintBorders(const Box& box, HDC dc) {

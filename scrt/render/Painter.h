@@ -1,6 +1,9 @@
 // Paints a tree of boxes with GDI into a surface: shadows, backgrounds
 // (colours and pictures, stretched or at their size), borders with radius,
-// text, pictures of <img>, outlines; translucent boxes through a layer,
+// text, pictures of <img>, foreground pictures, outlines, the vector and
+// theme pictures, and the layers that scripts paint themselves (a true
+// answer from the script leaves the engine's own drawing of that layer
+// out); translucent boxes through a layer,
 // translations and rotations through the world transform, clipping for
 // overflow, and the backdrop filters of the overlay on the pixels below it.
 #pragma once
@@ -9,10 +12,13 @@
 #include "render/GdiTextMetrics.h"
 #include "render/PictureCache.h"
 #include "render/Surface.h"
+#include "view/Graphics.h"
+#include "view/ScriptPainter.h"
 
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -27,8 +33,10 @@ public:
     GdiTextMetrics* text = nullptr;
     PictureCache* pictures = nullptr;
   };
+  // Runs an element's script painter of a layer; true when it drew the layer.
+  using ScriptPainter = std::function<bool(dom::Element&, view::PaintLayer, view::Graphics&)>;
 
-  explicit Painter(Config config);
+  explicit Painter(Config config, ScriptPainter scripts = {});
   ~Painter();
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
@@ -56,7 +64,13 @@ private:
   void PaintBox(const Box& box, Surface& target, const Matrix& parent, RECT clip);
   void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip);
   void PaintBorders(const Box& box, HDC dc);
-  void PaintProgress(const Box& box, HDC dc);
+  void PaintBackground(const Box& box, Surface& target, const Matrix& m);
+  // True when the element's script drew the layer.
+  bool Scripted(const Box& box, view::PaintLayer layer, Surface& target);
+  // A picture, a "path:" or a "theme:" picture into rect of the box.
+  void PaintImage(const std::string& url, const Rect& rect, bool stretch, bool repeat, const Box& box,
+                  Surface& target, const Matrix& m);
+  void PaintForeground(const Box& box, Surface& target, const Matrix& m);
   // A line of width around a rectangle, outside it.
   void PaintOutline(HDC dc, const Rect& around, double width, dom::Color color);
   void PaintPicture(const Picture& picture, const Rect& local, bool stretch, bool repeat, HDC dc, const Matrix& m);
@@ -66,12 +80,14 @@ private:
   void Fill(HDC dc, const RECT& r, HBRUSH brush);
 
   Config config;
+  ScriptPainter scripts;
   std::int64_t now = 0;
   std::vector<Rect> animated;
   std::map<std::uint32_t, HBRUSH> brushes;
   std::map<const Picture::Frame*, Bitmap> bitmaps;
   std::vector<std::unique_ptr<Surface>> layers;  // one per depth of nested translucency
   int layerDepth = 0;
+  Surface mask;  // of smooth shapes
   bool turned = false;  // the world transform in use rotates
 };
 

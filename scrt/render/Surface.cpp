@@ -96,6 +96,26 @@ void Surface::Fill(const Rect& r, dom::Color c) {
   }
 }
 
+void Surface::Cover(RECT area, const Surface& mask, int samples, dom::Color c) {
+  if (c.a == 0 || samples <= 0) return;
+  GdiFlush();
+  std::uint32_t color = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
+  const unsigned full = static_cast<unsigned>(samples * samples) * 255;
+  for (LONG y = area.top; y < area.bottom; ++y) {
+    std::uint32_t* row = Row(y);
+    int my = static_cast<int>(y - area.top) * samples;
+    for (LONG x = area.left; x < area.right; ++x) {
+      int mx = static_cast<int>(x - area.left) * samples;
+      unsigned lit = 0;
+      for (int sy = 0; sy < samples && my + sy < mask.height; ++sy)
+        for (int sx = 0; sx < samples && mx + sx < mask.width; ++sx) lit += mask.Row(my + sy)[mx + sx] & 0xFF;
+      if (lit == 0) continue;
+      unsigned a = static_cast<unsigned>((static_cast<std::uint64_t>(lit) * c.a * 256 + full * 127) / (full * 255));
+      row[x] = Mix(row[x], color, a);
+    }
+  }
+}
+
 void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit) {
   if (c.a == 0) return;
   GdiFlush();

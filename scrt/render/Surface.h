@@ -36,6 +36,9 @@ public:
   void BlendFrom(const Surface& layer, RECT area, double alpha);
   // A colour with its alpha over what is there.
   void Fill(const Rect& r, dom::Color color);
+  // A colour over area as far as a mask covers each pixel: the mask holds
+  // samples x samples grey levels per pixel of area, from its top left.
+  void Cover(RECT area, const Surface& mask, int samples, dom::Color color);
   // A blurred rectangle: coverage ramps over blur pixels at each edge.
   void Shadow(const Rect& r, double blur, dom::Color color, RECT limit);
   void Grayscale(RECT area, double amount);

@@ -29,7 +29,11 @@ RECT Outer(const Rect& r) {
 }  // namespace
 
 WindowRenderer::WindowRenderer(Config c)
-    : config(c), pictures(c.view ? c.view->Env().Source() : nullptr), painter({&text, &pictures}) {}
+    : config(c),
+      pictures(c.view ? c.view->Env().Source() : nullptr),
+      painter({&text, &pictures}, [this](dom::Element& e, view::PaintLayer layer, view::Graphics& g) {
+        return config.view && view::RunScriptPainter(*config.view, e, layer, g);
+      }) {}
 
 WindowRenderer::~WindowRenderer() {
   if (config.hwnd) KillTimer(config.hwnd, kPictureTimer);
@@ -50,7 +54,12 @@ void WindowRenderer::Relayout() {
 }
 
 void WindowRenderer::Update() {
-  if (!config.hwnd) return;
+  // A script painter that asks for a box while the tree is drawn gets the
+  // boxes being drawn; a new layout would pull them away under the painter.
+  if (!config.hwnd || painting) return;
+  // What scripts draw themselves shows in no snapshot: they ask.
+  std::vector<std::shared_ptr<dom::Element>> repaints;
+  if (config.view) repaints = config.view->TakeRepaints();
   if (!root) {
     Relayout();
     InvalidateRect(config.hwnd, nullptr, FALSE);
@@ -63,6 +72,8 @@ void WindowRenderer::Update() {
     return;
   }
   Rect changed = Damage::Between(before, shown);
+  for (const auto& e : repaints)
+    if (const Box* b = FindBox(*root, *e)) changed = changed.United(Damage::PaintedArea(*b));
   if (!changed.Empty()) {
     RECT r = Outer(changed);
     InvalidateRect(config.hwnd, &r, FALSE);
@@ -101,7 +112,10 @@ void WindowRenderer::PaintTo(HDC dc, RECT area) {
   if (!back.Resize(client.right, client.bottom)) return;
   if (!root) Relayout();
   if (root) {
-    painter.Paint(*root, back, area, NowMs());
+    painting = true;
+    // Moving pictures follow the view's clock, as its animations do.
+    painter.Paint(*root, back, area, config.view ? config.view->Timers().GetClock().NowMs() : NowMs());
+    painting = false;
   } else {
     FillRect(back.Dc(), &area, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
   }

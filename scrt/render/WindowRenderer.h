@@ -9,7 +9,9 @@
 // Whoever owns the window procedure calls Handle first for every message
 // and Update after anything else that may change the documents (timers,
 // script calls, keys, media changes): Update lays out again and invalidates
-// only what changed.
+// only what changed, and the elements whose scripts asked to be drawn again.
+// Pictures that move (animated GIFs, a running progress bar's highlight)
+// follow the view's clock.
 #pragma once
 
 #include "render/Box.h"
@@ -69,6 +71,7 @@ private:
   // Taken as the layout is made: looks are read from the live elements.
   Damage::Snapshot shown;
   bool tracking = false;
+  bool painting = false;  // scripts may run while the painter draws
   int lastX = -1, lastY = -1;
 };
 

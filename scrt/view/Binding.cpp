@@ -80,7 +80,7 @@ Value Binding::NamespaceOf(const dom::Document* document) const {
   return it == documents.end() ? Value() : it->second.ns;
 }
 
-Value Binding::EventObject(const dom::Event& event) {
+Value Binding::EventObject(const dom::Event& event, const dom::Element& at) {
   Value e = rt.NewObject();
   rt.SetProperty(e, u"type", Value::String(event.type));
   rt.SetProperty(e, u"target", Wrap(event.target));
@@ -88,8 +88,13 @@ Value Binding::EventObject(const dom::Event& event) {
   rt.SetProperty(e, u"shiftKey", Value::Boolean((event.modifiers & dom::modifiers::Shift) != 0));
   rt.SetProperty(e, u"ctrlKey", Value::Boolean((event.modifiers & dom::modifiers::Control) != 0));
   rt.SetProperty(e, u"altKey", Value::Boolean((event.modifiers & dom::modifiers::Alt) != 0));
-  rt.SetProperty(e, u"x", Value::Integer(event.x));
-  rt.SetProperty(e, u"y", Value::Integer(event.y));
+  // The mouse is where it is on the element that sees the event: its border
+  // box starts at 0, 0, as box(..., #self) measures it.
+  bool mouse = event.type.rfind("mouse", 0) == 0;
+  int left = mouse ? host.ElementBox(at, "left", "border", "view") : 0;
+  int top = mouse ? host.ElementBox(at, "top", "border", "view") : 0;
+  rt.SetProperty(e, u"x", Value::Integer(event.x - left));
+  rt.SetProperty(e, u"y", Value::Integer(event.y - top));
   return e;
 }
 
@@ -192,7 +197,7 @@ bool Binding::HandleEvent(dom::Element& element, dom::Event& event) {
   if (rt.ClassOf(self).IsUndefined()) return false;
   script::Result method = rt.GetProperty(self, HandlerMethod(event.type));
   if (!method.ok || !method.value.IsFunction()) return false;
-  Value answer = Invoke(method.value, self, {EventObject(event)});
+  Value answer = Invoke(method.value, self, {EventObject(event, element)});
   return answer.IsBoolean() && answer.AsBoolean();
 }
 

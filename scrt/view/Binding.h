@@ -33,7 +33,8 @@ public:
 
   // The namespace of the document's scripts; undefined for an unknown document.
   script::Value NamespaceOf(const dom::Document* document) const;
-  script::Value EventObject(const dom::Event& event);
+  // The event as the handler at the element sees it.
+  script::Value EventObject(const dom::Event& event, const dom::Element& at);
   // Runs fn with self as this; a failure goes to the host. Answers its value.
   script::Value Invoke(const script::Value& fn, const script::Value& self, const std::vector<script::Value>& args,
                        bool* ok = nullptr);

@@ -218,7 +218,12 @@ bool ElementObject::SetProperty(Runtime& rt, std::u16string_view name, const Val
   else if (name == u"html") e->SetInnerHtml(Utf8(rt, value));
   else if (name == u"value") e->SetValue(ToDom(rt, value));
   else if (name == u"id") e->SetAttribute("id", Utf8(rt, value));
-  else return false;
+  else {
+    // A painter set or taken away changes the look; the field itself stays a plain one.
+    if (name == u"paintBackground" || name == u"paintContent" || name == u"paintForeground" || name == u"paintOutline")
+      binding.GetView().RequestRepaint(*e);
+    return false;
+  }
   return true;
 }
 
@@ -271,7 +276,7 @@ Value MakeElementClass(Binding& b) {
     if (!fn.IsFunction()) throw ScriptError("on() needs a function");
     std::string type = Utf8(r, a[0]);
     int id = e.On(type, withSelector ? Utf8(r, a[1]) : std::string(), [&b, fn](dom::Element& at, dom::Event& event) {
-      Value answer = b.Invoke(fn, b.Wrap(at), {b.EventObject(event)});
+      Value answer = b.Invoke(fn, b.Wrap(at), {b.EventObject(event, at)});
       return answer.IsBoolean() && answer.AsBoolean();
     });
     if (auto object = std::static_pointer_cast<ElementObject>(r.NativeOf(self))) object->handlers.emplace_back(fn, id);
@@ -352,7 +357,10 @@ Value MakeElementClass(Binding& b) {
     b.Host().UpdateLayout();
     return self;
   });
-  method(u"update", [](Runtime&, const Value& self, dom::Element&, const Args&) { return self; });
+  method(u"update", [&b](Runtime&, const Value& self, dom::Element& e, const Args&) {
+    b.GetView().RequestRepaint(e);
+    return self;
+  });
 
   return cls;
 }

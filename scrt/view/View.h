@@ -63,6 +63,11 @@ public:
   bool Choose(std::string_view selector, int index);
   bool PressKey(int keyCode, int modifiers = 0);
 
+  // Scripts ask to draw an element again (`el.update()`, a painter set or
+  // removed); the window takes the requests after the script has run.
+  void RequestRepaint(dom::Element& element);
+  std::vector<std::shared_ptr<dom::Element>> TakeRepaints();
+
   // The view's own handlers ("resolutionchange"), added by view.on.
   void On(const std::string& name, const script::Value& handler);
   void Off(const script::Value& handler);
@@ -85,6 +90,7 @@ private:
   std::unique_ptr<dom::Environment> environment;
   dom::Input input;
   std::vector<std::pair<std::string, script::Value>> handlers;
+  std::vector<std::weak_ptr<dom::Element>> repaints;
   std::shared_ptr<dom::Document> document;
 };
 

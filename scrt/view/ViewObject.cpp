@@ -1,6 +1,7 @@
-// The `view` object of the pages (the window that shows them) and `Sciter`.
+// The `view` object of the pages (the window that shows them), `Sciter` and `color`.
 #include "dom/Url.h"
 #include "view/Binding.h"
+#include "view/ColorObject.h"
 #include "view/ScriptText.h"
 #include "view/View.h"
 
@@ -133,6 +134,7 @@ void InstallViewObject(View& view, Binding& binding) {
   });
   binding.AddGlobal("view", rt.NewNative(std::make_shared<ViewObject>(view, binding), cls));
   binding.AddGlobal("Element", binding.ElementClass());
+  binding.AddGlobal("color", MakeColorFunction(rt));
 
   // Only web addresses open outside the installer; other schemes could start
   // programs or open files.

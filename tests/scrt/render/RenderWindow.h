@@ -19,6 +19,8 @@ namespace scrt::render::testing {
 class RenderWindow : public view::ViewHost {
 public:
   std::map<std::string, std::string> files;
+  // The view's clock; a test may give a virtual one before Open.
+  const dom::Clock* clock = &steady;
 
   RenderWindow() = default;
   ~RenderWindow() override {
@@ -39,7 +41,7 @@ public:
     RegisterClassW(&wc);
     hwnd = CreateWindowExW(0, kClass, L"render", WS_POPUP, 0, 0, width, height, nullptr, nullptr, wc.hInstance, this);
     if (!hwnd) return false;
-    view = std::make_unique<view::View>(view::View::Config{this, &clock, dpi});
+    view = std::make_unique<view::View>(view::View::Config{this, clock, dpi});
     if (!view->Load(url)) return false;
     renderer = std::make_unique<WindowRenderer>(WindowRenderer::Config{hwnd, view.get()});
     ShowWindow(hwnd, SW_SHOWNORMAL);
@@ -76,6 +78,20 @@ public:
   bool CallHostMethod(script::Runtime&, const std::string&, const script::Args&, script::Value&) override {
     return false;
   }
+  // As the engine's window answers: the laid-out box in client pixels.
+  int ElementBox(const dom::Element& element, const std::string& part, const std::string& edge,
+                 const std::string& relativeTo) override {
+    std::optional<Rect> box = renderer ? renderer->BoxOf(element, edge) : std::nullopt;
+    if (!box) return 0;
+    double x = relativeTo == "self" ? 0 : box->x, y = relativeTo == "self" ? 0 : box->y;
+    if (part == "left") return static_cast<int>(x);
+    if (part == "top") return static_cast<int>(y);
+    if (part == "right") return static_cast<int>(x + box->w);
+    if (part == "bottom") return static_cast<int>(y + box->h);
+    if (part == "width") return static_cast<int>(box->w);
+    if (part == "height") return static_cast<int>(box->h);
+    return 0;
+  }
   void TimersChanged() override {
     if (!view || !hwnd) return;
     std::optional<std::int64_t> due = view->Timers().NextDue();
@@ -83,7 +99,7 @@ public:
       KillTimer(hwnd, kViewTimer);
       return;
     }
-    std::int64_t delay = std::max<std::int64_t>(0, *due - clock.NowMs());
+    std::int64_t delay = std::max<std::int64_t>(0, *due - clock->NowMs());
     SetTimer(hwnd, kViewTimer, static_cast<UINT>(delay), nullptr);
   }
 
@@ -117,7 +133,7 @@ private:
     return DefWindowProcW(hwnd, msg, wParam, lParam);
   }
 
-  dom::SteadyClock clock;
+  dom::SteadyClock steady;
 };
 
 }  // namespace scrt::render::testing

@@ -1,5 +1,5 @@
-// The pixel effects GDI does not have: translucent layers, shadows and the
-// overlay's backdrop filters.
+// The pixel effects GDI does not have: translucent layers, shadows, the
+// overlay's backdrop filters and smooth shapes through their masks.
 #include "render/Surface.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +34,23 @@ TEST_F(SurfaceTest, ALayerBlendsByOpacity) {
   s.BlendFrom(layer, RECT{0, 0, 8, 4}, 0.25);
   EXPECT_NEAR(static_cast<int>(Rgb(s.Row(0)[0]) & 0xFF), 191, 2);
   EXPECT_EQ(Rgb(s.Row(6)[0]), 0xFFFFFFu);  // outside the area
+}
+
+TEST_F(SurfaceTest, AColourCoversAsMuchAsItsMaskIsLit) {
+  // Two samples by two per pixel: the first pixel lit, the second half, the third not.
+  Surface mask;
+  ASSERT_TRUE(mask.Resize(6, 2));
+  RECT all{0, 0, 6, 2}, lit{0, 0, 3, 2};
+  FillRect(mask.Dc(), &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  FillRect(mask.Dc(), &lit, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  s.Cover(RECT{1, 1, 4, 2}, mask, 2, dom::Color{0, 0, 0, 255});
+  EXPECT_EQ(Rgb(s.Row(1)[1]), 0u);
+  EXPECT_NEAR(static_cast<int>(Rgb(s.Row(1)[2]) & 0xFF), 127, 2);
+  EXPECT_EQ(Rgb(s.Row(1)[3]), 0xFFFFFFu);
+  EXPECT_EQ(Rgb(s.Row(0)[1]), 0xFFFFFFu);  // outside the area
+  // A translucent colour, fully covered, blends by its alpha.
+  s.Cover(RECT{5, 5, 6, 6}, mask, 2, dom::Color{0, 0, 0, 64});
+  EXPECT_NEAR(static_cast<int>(Rgb(s.Row(5)[5]) & 0xFF), 191, 2);
 }
 
 TEST_F(SurfaceTest, AShadowFadesOverItsBlur) {

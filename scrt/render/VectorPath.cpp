@@ -1,0 +1,204 @@
+#include "render/VectorPath.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+namespace scrt::render {
+namespace {
+
+// Line segments per curve: smooth enough at the sizes controls draw them.
+constexpr int kCurveSteps = 16;
+
+class PathReader {
+public:
+  explicit PathReader(std::string_view data) : text(data) {}
+
+  std::optional<VectorPath> Read() {
+    char command = 0;
+    while (Skip(), at < text.size()) {
+      char c = text[at];
+      if (std::isalpha(static_cast<unsigned char>(c))) {
+        // Path data begins with a move.
+        if (command == 0 && c != 'M' && c != 'm') return std::nullopt;
+        command = c;
+        ++at;
+      } else if (command == 0) {
+        return std::nullopt;  // numbers before the first command
+      } else if (command == 'Z' || command == 'z') {
+        return std::nullopt;  // Z takes no numbers
+      }
+      if (!Command(command)) return std::nullopt;
+      // Pairs after a move are lines.
+      if (command == 'M') command = 'L';
+      if (command == 'm') command = 'l';
+    }
+    if (path.figures.empty()) return std::nullopt;
+    return path;
+  }
+
+private:
+  void Skip() {
+    while (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ',')) ++at;
+  }
+
+  bool Number(double& out) {
+    Skip();
+    if (at >= text.size()) return false;
+    std::string rest(text.substr(at, std::min<std::size_t>(text.size() - at, 64)));
+    const char* begin = rest.c_str();
+    char* end = nullptr;
+    out = std::strtod(begin, &end);
+    // strtod also reads "inf", "nan" and hexadecimal, which path data has not.
+    std::string_view read(begin, static_cast<std::size_t>(end - begin));
+    if (read.empty() || read.find_first_not_of("0123456789+-.eE") != std::string_view::npos || !std::isfinite(out))
+      return false;
+    at += static_cast<std::size_t>(end - begin);
+    return true;
+  }
+
+  bool Numbers(double* out, int n) {
+    for (int i = 0; i < n; ++i)
+      if (!Number(out[i])) return false;
+    return true;
+  }
+
+  void LineTo(Point p) {
+    if (path.figures.empty()) path.figures.push_back({{current}, false});
+    path.figures.back().points.push_back(p);
+    current = p;
+  }
+
+  void Curve(Point c1, Point c2, Point end, bool cubic) {
+    Point from = current;
+    for (int i = 1; i <= kCurveSteps; ++i) {
+      double t = static_cast<double>(i) / kCurveSteps, u = 1 - t;
+      Point p;
+      if (cubic) {
+        p.x = u * u * u * from.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * end.x;
+        p.y = u * u * u * from.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * end.y;
+      } else {
+        p.x = u * u * from.x + 2 * u * t * c1.x + t * t * end.x;
+        p.y = u * u * from.y + 2 * u * t * c1.y + t * t * end.y;
+      }
+      LineTo(p);
+    }
+    current = end;
+  }
+
+  bool Command(char command) {
+    bool relative = std::islower(static_cast<unsigned char>(command)) != 0;
+    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(command)));
+    Point base = relative ? current : Point{0, 0};
+    auto point = [&](double x, double y) { return Point{base.x + x, base.y + y}; };
+    double v[6];
+    char previous = last;
+    last = upper;
+    switch (upper) {
+      case 'M':
+        if (!Numbers(v, 2)) return false;
+        current = point(v[0], v[1]);
+        start = current;
+        path.figures.push_back({{current}, false});
+        control = current;
+        return true;
+      case 'L':
+        if (!Numbers(v, 2)) return false;
+        LineTo(point(v[0], v[1]));
+        break;
+      case 'H':
+        if (!Number(v[0])) return false;
+        LineTo({base.x + v[0], current.y});
+        break;
+      case 'V':
+        if (!Number(v[0])) return false;
+        LineTo({current.x, base.y + v[0]});
+        break;
+      case 'Z':
+        if (!path.figures.empty()) path.figures.back().closed = true;
+        current = start;
+        // A command after Z starts a new figure at the same point.
+        path.figures.push_back({{current}, false});
+        break;
+      case 'C':
+        if (!Numbers(v, 6)) return false;
+        control = point(v[2], v[3]);
+        Curve(point(v[0], v[1]), control, point(v[4], v[5]), true);
+        return true;
+      case 'S': {
+        if (!Numbers(v, 4)) return false;
+        Point c1 = previous == 'C' || previous == 'S' ? Reflected() : current;
+        control = point(v[0], v[1]);
+        Curve(c1, control, point(v[2], v[3]), true);
+        return true;
+      }
+      case 'Q':
+        if (!Numbers(v, 4)) return false;
+        control = point(v[0], v[1]);
+        Curve(control, control, point(v[2], v[3]), false);
+        return true;
+      case 'T':
+        if (!Numbers(v, 2)) return false;
+        control = previous == 'Q' || previous == 'T' ? Reflected() : current;
+        Curve(control, control, point(v[0], v[1]), false);
+        return true;
+      default: return false;  // arcs and unknown letters
+    }
+    control = current;
+    return true;
+  }
+
+  Point Reflected() const { return {2 * current.x - control.x, 2 * current.y - control.y}; }
+
+  std::string_view text;
+  std::size_t at = 0;
+  VectorPath path;
+  Point current, start, control;
+  char last = 0;
+};
+
+}  // namespace
+
+Rect VectorPath::Bounds() const {
+  bool any = false;
+  double l = 0, t = 0, r = 0, b = 0;
+  for (const Figure& f : figures)
+    for (const Point& p : f.points) {
+      if (!any) l = r = p.x, t = b = p.y, any = true;
+      l = std::min(l, p.x), t = std::min(t, p.y), r = std::max(r, p.x), b = std::max(b, p.y);
+    }
+  return {l, t, r - l, b - t};
+}
+
+VectorPath VectorPath::FittedTo(const Rect& target) const {
+  Rect from = Bounds();
+  VectorPath out = *this;
+  auto map = [](double v, double origin, double extent, double to, double toExtent) {
+    return extent > 0 ? to + (v - origin) * toExtent / extent : to + toExtent / 2;
+  };
+  for (Figure& f : out.figures)
+    for (Point& p : f.points)
+      p = {map(p.x, from.x, from.w, target.x, target.w), map(p.y, from.y, from.h, target.y, target.h)};
+  return out;
+}
+
+std::optional<VectorPath> ParsePathData(std::string_view data) {
+  std::optional<VectorPath> path = PathReader(data).Read();
+  if (!path) return std::nullopt;
+  // A figure of one point (a lone move, or what follows a final Z) draws nothing.
+  auto& figures = path->figures;
+  for (auto it = figures.begin(); it != figures.end();) it = it->points.size() < 2 ? figures.erase(it) : it + 1;
+  if (figures.empty()) return std::nullopt;
+  return path;
+}
+
+std::optional<VectorPath> ParsePathUrl(std::string_view url) {
+  constexpr std::string_view kScheme = "path:";
+  if (url.size() < kScheme.size()) return std::nullopt;
+  for (std::size_t i = 0; i < kScheme.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(url[i])) != kScheme[i]) return std::nullopt;
+  return ParsePathData(url.substr(kScheme.size()));
+}
+
+}  // namespace scrt::render
