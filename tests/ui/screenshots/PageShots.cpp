@@ -1,8 +1,8 @@
 // Pictures of every shipped page of one brand, taken from the real window as
 // the installer drives it: at 96 dpi, at 144 dpi and in a right-to-left
 // language. The engine's test variant runs the views on a virtual clock, so
-// transitions end where this program moves the clock; the splash animation,
-// whose frames follow the system clock, is caught inside its last frame.
+// transitions end and animated pictures stand still where this program moves
+// the clock.
 // The pictures go into the working folder as <page>-<variant>.bmp; the runner
 // beside this file compares them with the accepted ones.
 #include <engine/components>
@@ -12,13 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef WM_DPICHANGED
@@ -106,41 +103,6 @@ LRESULT CALLBACK ShotProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   return CallWindowProcW(originalProc, window, message, wParam, lParam);
 }
 
-// The frame times of an animated picture, as the engine's decoder takes them
-// (no delay counts as 100 ms).
-std::vector<std::int64_t> GifFrameTimes(const std::vector<std::uint8_t>& gif) {
-  std::vector<std::int64_t> times;
-  auto skipBlocks = [&](std::size_t at) {
-    while (at < gif.size() && gif[at] != 0) at += gif[at] + 1u;
-    return at + 1;
-  };
-  if (gif.size() < 13) return times;
-  std::size_t at = 13;
-  if (gif[10] & 0x80) at += 3u << ((gif[10] & 7) + 1);
-  int delay = 0;
-  while (at < gif.size() && gif[at] != 0x3B) {
-    if (gif[at] == 0x21 && at + 1 < gif.size()) {
-      if (gif[at + 1] == 0xF9 && at + 6 < gif.size()) delay = (gif[at + 4] | gif[at + 5] << 8) * 10;
-      at = skipBlocks(at + 2);
-    } else if (gif[at] == 0x2C && at + 10 < gif.size()) {
-      const std::uint8_t flags = gif[at + 9];
-      at += 10;
-      if (flags & 0x80) at += 3u << ((flags & 7) + 1);
-      at = skipBlocks(at + 1);
-      times.push_back(delay > 0 ? delay : 100);
-      delay = 0;
-    } else {
-      break;
-    }
-  }
-  return times;
-}
-
-std::int64_t SteadyMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
-
 struct Variant {
   const char* name;
   const wchar_t* language;
@@ -221,27 +183,6 @@ protected:
     EXPECT_TRUE(out.good()) << file;
   }
 
-  // The splash picture changes with the system clock: the capture is kept only
-  // when it began and ended inside the animation's last frame.
-  void CaptureInLastFrame(const std::string& file, const wchar_t* animation) {
-    const char* images = std::getenv("LUMORA_SHOTS_IMAGES");
-    ASSERT_NE(images, nullptr) << "LUMORA_SHOTS_IMAGES names no folder";
-    const std::vector<std::int64_t> times = GifFrameTimes(ReadFile(std::filesystem::path(images) / animation));
-    ASSERT_GE(times.size(), 2u) << "no animation in " << images;
-    std::int64_t loop = 0;
-    for (std::int64_t t : times) loop += t;
-    const std::int64_t first = loop - times.back();
-    for (int tries = 0; tries < 20; ++tries) {
-      const std::int64_t phase = SteadyMs() % loop;
-      if (phase < first) Sleep(static_cast<DWORD>(first - phase));
-      const std::int64_t before = SteadyMs();
-      Capture(file);
-      const std::int64_t after = SteadyMs();
-      if (before % loop >= first && after - before < times.back() && after % loop >= first) return;
-    }
-    ADD_FAILURE() << file << ": no capture fitted into the animation's last frame";
-  }
-
   Engine engine;
   HWND window = nullptr;
 };
@@ -266,9 +207,7 @@ TEST_F(PageShots, EveryPageAtEachScaleAndRightToLeft) {
     for (const Page& page : pages) {
       Show(page);
       if (HasFatalFailure()) return;
-      const std::string file = std::string(page.name) + "-" + v.name + ".bmp";
-      if (std::string(page.name) == "splash") CaptureInLastFrame(file, v.dpi > 96 ? L"hidpi/splash.150.gif" : L"splash.gif");
-      else Capture(file);
+      Capture(std::string(page.name) + "-" + v.name + ".bmp");
     }
     engine.Reset();
   }

@@ -1,21 +1,19 @@
 #!/usr/bin/env bash
 # Takes one brand's pictures under Wine and compares each with its accepted
-# picture. Usage: run.sh WINE-RUN PROGRAM IMAGES-DIR OUT-DIR ACCEPTED-DIR
+# picture. Usage: run.sh WINE-RUN PROGRAM OUT-DIR ACCEPTED-DIR
 #
 # A picture passes when at most MAX_SHARE of its pixels differ from the
 # accepted one by more than FUZZ (ImageMagick's per-pixel colour distance).
 # The pictures of the run stay in OUT-DIR as PNG; scripts/accept-screenshots.sh
 # makes them the accepted ones.
 set -uo pipefail
-wine_run=$1 program=$2 images=$3 out=$4 accepted=$5
+wine_run=$1 program=$2 out=$3 accepted=$4
 FUZZ=${LUMORA_SHOTS_FUZZ:-5%}
 MAX_SHARE=${LUMORA_SHOTS_MAX_SHARE:-0.001}
 
 rm -rf "$out"
 mkdir -p "$out"
 cd "$out" || exit 1
-# The program reads the splash animation's frame times from the brand's images.
-export LUMORA_SHOTS_IMAGES="Z:${images//\//\\}"
 "$wine_run" "$program" </dev/null
 status=$?
 if [ $status -ne 0 ]; then
