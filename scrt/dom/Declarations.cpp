@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <iterator>
+#include <tuple>
 
 namespace scrt::dom {
 namespace {
@@ -78,6 +79,21 @@ const char* const kFontLonghands[] = {"font-style", "font-weight", "font-size", 
 const char* const kCorners[] = {"border-top-left-radius", "border-top-right-radius", "border-bottom-right-radius",
                                 "border-bottom-left-radius"};
 
+// A border's or an outline's width, style and colour, in any order; what is
+// left out takes its initial value.
+std::tuple<std::string, std::string, std::string> LineParts(const std::vector<std::string>& parts) {
+  std::string width = "medium", style = "none", color = "currentcolor";
+  for (const std::string& p : parts) {
+    if (IsBorderStyle(ToLower(p)))
+      style = ToLower(p);
+    else if (IsColorPart(p))
+      color = p;
+    else
+      width = p;
+  }
+  return {width, style, color};
+}
+
 // The longhands that a shorthand sets, so that removing it removes them.
 std::vector<std::string> Longhands(const std::string& name) {
   std::vector<std::string> out;
@@ -130,15 +146,7 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
     for (int i = 0; i < 4; ++i) SetLonghand(std::string("border-") + kSides[i] + "-" + what, four[i], important);
   } else if (name == "border" || name == "border-top" || name == "border-right" || name == "border-bottom" ||
              name == "border-left") {
-    std::string width = "medium", style = "none", color = "currentcolor";
-    for (const std::string& p : parts) {
-      if (IsBorderStyle(ToLower(p)))
-        style = ToLower(p);
-      else if (IsColorPart(p))
-        color = p;
-      else
-        width = p;
-    }
+    const auto [width, style, color] = LineParts(parts);
     for (int i = 0; i < 4; ++i) {
       std::string side = std::string("border-") + kSides[i];
       if (name != "border" && name != side) continue;
@@ -147,15 +155,7 @@ void Declarations::Set(std::string_view rawName, std::string_view rawValue, bool
       SetLonghand(side + "-color", color, important);
     }
   } else if (name == "outline") {
-    std::string width = "medium", style = "none", color = "currentcolor";
-    for (const std::string& p : parts) {
-      if (IsBorderStyle(ToLower(p)))
-        style = ToLower(p);
-      else if (IsColorPart(p))
-        color = p;
-      else
-        width = p;
-    }
+    const auto [width, style, color] = LineParts(parts);
     SetLonghand("outline-width", width, important);
     SetLonghand("outline-style", style, important);
     SetLonghand("outline-color", color, important);

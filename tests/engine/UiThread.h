@@ -5,6 +5,8 @@
 
 #include <engine/components>
 
+#include "UiWindow.h"
+
 #include "embedded_data.h"
 
 #include <gtest/gtest.h>
@@ -68,25 +70,6 @@ inline std::string ErrorOf(const std::function<void()>& body) {
     return e.what();
   }
   return "no error";
-}
-
-inline BOOL CALLBACK TakeUiWindow(HWND window, LPARAM result) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (process == GetCurrentProcessId() && std::wstring(name).rfind(L"WCEX.", 0) == 0) {
-    *reinterpret_cast<HWND*>(result) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The UI's main window: the one top-level window of this process whose class is a channel's.
-inline HWND FindUiWindow() {
-  HWND found = nullptr;
-  EnumWindows(&TakeUiWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // The engine is loaded once per process, as the plug-in loads it.

@@ -7,6 +7,7 @@
 // beside this file compares them with the accepted ones.
 #include <engine/components>
 
+#include "../../engine/UiWindow.h"
 #include "embedded_data.h"
 #include "resource_url.h"
 
@@ -25,6 +26,7 @@
 namespace {
 
 using components::Engine;
+using uitest::FindUiWindow;
 using StringList = std::vector<std::wstring>;
 
 std::filesystem::path BesideTheProgram(const wchar_t* name) {
@@ -73,24 +75,6 @@ Engine::Config ShotConfig() {
   ui.startUrl = L"this://app/main.htm";
   ui.brand = lumora::Brand();
   return config;
-}
-
-BOOL CALLBACK TakeUiWindow(HWND window, LPARAM result) {
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  wchar_t name[64] = {};
-  GetClassNameW(window, name, 64);
-  if (process == GetCurrentProcessId() && std::wstring(name).rfind(L"WCEX.", 0) == 0) {
-    *reinterpret_cast<HWND*>(result) = window;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND FindUiWindow() {
-  HWND found = nullptr;
-  EnumWindows(&TakeUiWindow, reinterpret_cast<LPARAM>(&found));
-  return found;
 }
 
 // The virtual clock belongs to the view, which lives on the UI thread: the
