@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string_view>
 
 namespace scrt::render {
 
@@ -27,6 +28,16 @@ struct Rect {
     return {l, t, std::max(Right(), o.Right()) - l, std::max(Bottom(), o.Bottom()) - t};
   }
   bool operator==(const Rect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
+  // One side or measure by the name a script asks for it; 0 for any other name.
+  int Part(std::string_view part) const {
+    if (part == "left") return static_cast<int>(x);
+    if (part == "top") return static_cast<int>(y);
+    if (part == "right") return static_cast<int>(x + w);
+    if (part == "bottom") return static_cast<int>(y + h);
+    if (part == "width") return static_cast<int>(w);
+    if (part == "height") return static_cast<int>(h);
+    return 0;
+  }
   bool operator!=(const Rect& o) const { return !(*this == o); }
 };
 

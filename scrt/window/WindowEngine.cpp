@@ -484,13 +484,7 @@ int WindowEngine::WindowBox(const std::string& part, const std::string& edge, co
     GetWindowRect(hwnd, &w);
     OffsetRect(&r, -w.left, -w.top);
   }
-  if (part == "left") return r.left;
-  if (part == "top") return r.top;
-  if (part == "right") return r.right;
-  if (part == "bottom") return r.bottom;
-  if (part == "width") return r.right - r.left;
-  if (part == "height") return r.bottom - r.top;
-  return 0;
+  return render::Rect{double(r.left), double(r.top), double(r.right - r.left), double(r.bottom - r.top)}.Part(part);
 }
 
 int WindowEngine::ElementBox(const dom::Element& element, const std::string& part, const std::string& edge,
@@ -500,15 +494,7 @@ int WindowEngine::ElementBox(const dom::Element& element, const std::string& par
   POINT origin{0, 0};
   if (relativeTo == "screen") ClientToScreen(hwnd, &origin);
   // Relative to itself an element starts at 0, 0.
-  const double x = relativeTo == "self" ? 0 : box->x + origin.x;
-  const double y = relativeTo == "self" ? 0 : box->y + origin.y;
-  if (part == "left") return static_cast<int>(x);
-  if (part == "top") return static_cast<int>(y);
-  if (part == "right") return static_cast<int>(x + box->w);
-  if (part == "bottom") return static_cast<int>(y + box->h);
-  if (part == "width") return static_cast<int>(box->w);
-  if (part == "height") return static_cast<int>(box->h);
-  return 0;
+  return (relativeTo == "self" ? box->Moved(-box->x, -box->y) : box->Moved(origin.x, origin.y)).Part(part);
 }
 
 void WindowEngine::UpdateLayout() {

@@ -83,14 +83,7 @@ public:
                  const std::string& relativeTo) override {
     std::optional<Rect> box = renderer ? renderer->BoxOf(element, edge) : std::nullopt;
     if (!box) return 0;
-    double x = relativeTo == "self" ? 0 : box->x, y = relativeTo == "self" ? 0 : box->y;
-    if (part == "left") return static_cast<int>(x);
-    if (part == "top") return static_cast<int>(y);
-    if (part == "right") return static_cast<int>(x + box->w);
-    if (part == "bottom") return static_cast<int>(y + box->h);
-    if (part == "width") return static_cast<int>(box->w);
-    if (part == "height") return static_cast<int>(box->h);
-    return 0;
+    return (relativeTo == "self" ? box->Moved(-box->x, -box->y) : *box).Part(part);
   }
   void TimersChanged() override {
     if (!view || !hwnd) return;
