@@ -110,7 +110,6 @@ void Painter::Paint(const Box& root, Surface& target, RECT area, std::int64_t no
   PaintBox(root, target, Matrix{}, area);
   ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
   SelectClipRgn(dc, nullptr);
-  GdiFlush();
 }
 
 void Painter::PaintBox(const Box& box, Surface& target, const Matrix& parent, RECT clip) {

@@ -42,6 +42,11 @@ bool Surface::Resize(int w, int h) {
   HBITMAP next = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
   if (!next) return false;
   if (!dc) {
+    // The pixels are read and written directly between GDI's own drawing, so
+    // this thread's GDI calls must be done when they return: no batching.
+    // Flushing before each direct access instead costs a round trip to the
+    // display on some systems, hundreds of times a frame.
+    GdiSetBatchLimit(1);
     dc = CreateCompatibleDC(nullptr);
     if (!dc) {
       DeleteObject(next);
@@ -69,13 +74,11 @@ RECT Surface::Clip(const Rect& r) const {
 }
 
 void Surface::CopyFrom(const Surface& other, RECT area) {
-  GdiFlush();
   for (LONG y = area.top; y < area.bottom && y < other.height; ++y)
     std::copy(other.Row(y) + area.left, other.Row(y) + std::min<LONG>(area.right, other.width), Row(y) + area.left);
 }
 
 void Surface::BlendFrom(const Surface& layer, RECT area, double alpha) {
-  GdiFlush();
   unsigned a = static_cast<unsigned>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
   for (LONG y = area.top; y < area.bottom && y < layer.height; ++y) {
     std::uint32_t* to = Row(y);
@@ -86,7 +89,6 @@ void Surface::BlendFrom(const Surface& layer, RECT area, double alpha) {
 
 void Surface::Fill(const Rect& r, dom::Color c) {
   if (c.a == 0) return;
-  GdiFlush();
   RECT area = Clip(r);
   std::uint32_t color = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
   unsigned a = c.a + (c.a >> 7);
@@ -98,7 +100,6 @@ void Surface::Fill(const Rect& r, dom::Color c) {
 
 void Surface::Cover(RECT area, const Surface& mask, int samples, dom::Color c) {
   if (c.a == 0 || samples <= 0) return;
-  GdiFlush();
   std::uint32_t color = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
   const unsigned full = static_cast<unsigned>(samples * samples) * 255;
   for (LONG y = area.top; y < area.bottom; ++y) {
@@ -118,7 +119,6 @@ void Surface::Cover(RECT area, const Surface& mask, int samples, dom::Color c) {
 
 void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit) {
   if (c.a == 0) return;
-  GdiFlush();
   double b = std::max(blur, 1.0);
   Rect reach{r.x - b / 2, r.y - b / 2, r.w + b, r.h + b};
   RECT area = Clip(reach);
@@ -142,7 +142,6 @@ void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit) {
 }
 
 void Surface::Grayscale(RECT area, double amount) {
-  GdiFlush();
   unsigned a = static_cast<unsigned>(std::lround(std::clamp(amount, 0.0, 1.0) * 256));
   for (LONG y = area.top; y < area.bottom; ++y) {
     std::uint32_t* row = Row(y);
@@ -156,7 +155,6 @@ void Surface::Grayscale(RECT area, double amount) {
 
 void Surface::Blur(RECT area, int radius) {
   if (radius <= 0 || area.right <= area.left || area.bottom <= area.top) return;
-  GdiFlush();
   // Two box passes in each direction come close to a gaussian.
   LONG w = area.right - area.left, h = area.bottom - area.top;
   std::vector<std::uint32_t> line(static_cast<std::size_t>(std::max(w, h)));

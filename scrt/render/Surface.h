@@ -2,7 +2,8 @@
 // every frame is painted into before it goes to the window in one copy, and
 // the layers of translucent boxes. Pixels are premultiplied BGRA, so GDI and
 // AlphaBlend read them as they are; the effects GDI lacks (translucency,
-// shadows, backdrop blur and grey) work on them directly.
+// shadows, backdrop blur and grey) work on them directly. A surface is
+// drawn on the thread that made it.
 #pragma once
 
 #include "dom/Color.h"
