@@ -283,6 +283,19 @@ const ComputedStyle& Element::Style() const {
   return style;
 }
 
+const ComputedStyle* Element::PseudoStyle(PseudoElement which) const {
+  if (which == PseudoElement::None) return nullptr;
+  Document* doc = OwnerDocument();
+  if (!doc) return nullptr;
+  if (generatedGeneration != doc->Env().StyleGeneration()) {
+    generated[0] = ComputePseudoStyle(*this, *doc, PseudoElement::Before);
+    generated[1] = ComputePseudoStyle(*this, *doc, PseudoElement::After);
+    generatedGeneration = doc->Env().StyleGeneration();
+  }
+  const std::optional<ComputedStyle>& style = generated[which == PseudoElement::Before ? 0 : 1];
+  return style ? &*style : nullptr;
+}
+
 int Element::On(std::string type, std::string selector, EventHandler handler) {
   int id = nextHandlerId++;
   std::optional<Selector> compiled;

@@ -122,6 +122,9 @@ public:
   const ComputedStyle& Style() const;
   // The cascaded value; empty when the property has none.
   std::string StyleValue(std::string_view property) const { return Style().Get(property); }
+  // The style of the box generated before or after the element's content;
+  // null when it has none. Follows changes as Style() does.
+  const ComputedStyle* PseudoStyle(PseudoElement which) const;
 
   // Where the element stands scrolled, and whether it waits to be shown.
   ScrollState& Scroll() { return scroll; }
@@ -188,6 +191,8 @@ private:
 
   mutable ComputedStyle style;
   mutable std::uint64_t styleGeneration = 0;
+  mutable std::optional<ComputedStyle> generated[2];  // before, after
+  mutable std::uint64_t generatedGeneration = 0;
 };
 
 }  // namespace scrt::dom

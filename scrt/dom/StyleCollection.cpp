@@ -290,10 +290,11 @@ void RuleIndex::Build(const std::vector<StyleRule>& rules) {
 }
 
 void RuleIndex::Collect(const Element& element, const MatchScope& scope, const MediaContext& media,
-                        const std::function<void(const StyleRule&, int)>& found) const {
+                        const std::function<void(const StyleRule&, int)>& found, PseudoElement which) const {
   auto visit = [&](const std::vector<Entry>& entries) {
     for (const Entry& e : entries)
-      if (e.rule->Applies(media) && Selector::MatchesComplex(*e.complex, element, scope))
+      if (e.complex->pseudoElement == which && e.rule->Applies(media) &&
+          Selector::MatchesComplex(*e.complex, element, scope, which))
         found(*e.rule, e.complex->specificity);
   };
   if (const std::string* id = element.FindAttribute("id")) {

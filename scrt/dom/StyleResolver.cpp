@@ -36,13 +36,6 @@ struct Entry {
   const Declarations* block;
 };
 
-void Collect(const RuleIndex& index, const Element& e, const MatchScope& scope, const MediaContext& media, int level,
-             std::vector<Entry>& out) {
-  index.Collect(e, scope, media, [&](const StyleRule& rule, int specificity) {
-    out.push_back({level, specificity, rule.order, &rule.declarations});
-  });
-}
-
 // The winning value of one property among the entries, or nothing.
 const std::string* Winner(const std::vector<Entry>& entries, std::string_view property) {
   const std::string* best = nullptr;
@@ -149,24 +142,32 @@ const StyleCollection& MasterStyles() {
   return master;
 }
 
-}  // namespace
-
-ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
+// The cascade for the element or (which != None) its generated box;
+// matched tells whether any rule applies. A generated box no rule styles
+// is not computed further: most elements have none.
+ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which, bool& matched) {
   static const MediaContext noMedia;
   const MediaContext& media = doc ? doc->Env().Media() : noMedia;
+  bool generated = which != PseudoElement::None;
   std::vector<Entry> entries;
-  Collect(MasterStyles().Index(), e, {}, media, Master, entries);
-  if (doc) Collect(doc->Styles().Index(), e, {}, media, Author, entries);
-  if (!e.InlineStyle().Empty()) entries.push_back({Inline, 0, 0, &e.InlineStyle()});
+  auto collect = [&](const RuleIndex& index, const MatchScope& scope, int level) {
+    index.Collect(e, scope, media, [&](const StyleRule& rule, int specificity) {
+      entries.push_back({level, specificity, rule.order, &rule.declarations});
+    }, which);
+  };
+  collect(MasterStyles().Index(), {}, Master);
+  if (doc) collect(doc->Styles().Index(), {}, Author);
+  if (!generated && !e.InlineStyle().Empty()) entries.push_back({Inline, 0, 0, &e.InlineStyle()});
 
-  // The style set: the element's own, else the nearest ancestor's.
+  // The style set: the element's own, else the nearest ancestor's; a
+  // generated box lives in its element's.
   if (doc) {
     const Element* owner = nullptr;
-    std::string set = SetName(Winner(entries, "style-set"));
+    std::string set = generated ? std::string() : SetName(Winner(entries, "style-set"));
     if (!set.empty()) {
       owner = &e;
     } else {
-      for (const Element* p = e.ParentInDocument(); p; p = p->ParentInDocument()) {
+      for (const Element* p = generated ? &e : e.ParentInDocument(); p; p = p->ParentInDocument()) {
         std::string own = p->Style().Get("style-set");
         set = SetName(&own);
         if (!set.empty()) {
@@ -176,9 +177,10 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
       }
     }
     if (owner)
-      if (const RuleIndex* index = doc->Styles().SetIndex(set))
-        Collect(*index, e, {owner, nullptr}, media, SetRules, entries);
+      if (const RuleIndex* index = doc->Styles().SetIndex(set)) collect(*index, {owner, nullptr}, SetRules);
   }
+  matched = !entries.empty();
+  if (generated && !matched) return {};
 
   // Apply in cascade order: later entries override earlier ones.
   std::vector<const Entry*> order;
@@ -188,7 +190,7 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
     return std::tie(a->level, a->specificity, a->order) < std::tie(b->level, b->specificity, b->order);
   });
 
-  const Element* parentElement = e.Parent();
+  const Element* parentElement = generated ? &e : e.Parent();
   const ComputedStyle* parent = parentElement ? &parentElement->Style() : nullptr;
   ComputedStyle style;
   if (parent)
@@ -229,6 +231,21 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
   }
   ResolveFontLengths(resolved, parent);
   return resolved;
+}
+
+}  // namespace
+
+ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
+  bool matched = false;
+  return Cascade(e, doc, PseudoElement::None, matched);
+}
+
+std::optional<ComputedStyle> ComputePseudoStyle(const Element& e, const Document& doc, PseudoElement which) {
+  bool matched = false;
+  ComputedStyle style = Cascade(e, &doc, which, matched);
+  std::string content = ToLower(Trim(style.Get("content")));
+  if (!matched || content.empty() || content == "none" || content == "normal") return std::nullopt;
+  return style;
 }
 
 }  // namespace scrt::dom

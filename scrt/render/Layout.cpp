@@ -131,6 +131,7 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
     dom::TextNode shown(dom::NodeType::Text, chosen->Text());
     CollectInline(*anonymous, shown, anonymous->style);
   }
+  Generate(e, dom::PseudoElement::Before, *box, *anonymous, flush);
   for (const auto& node : e.Children()) {
     if (node->IsElement()) {
       auto& child = static_cast<dom::Element&>(*node);
@@ -150,6 +151,7 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
     }
     CollectInline(*anonymous, *node, anonymous->style);
   }
+  Generate(e, dom::PseudoElement::After, *box, *anonymous, flush);
   if (box->children.empty() && (HasText(*anonymous) || anonymous->children.empty())) {
     box->items = std::move(anonymous->items);
     box->inlineStyles = std::move(anonymous->inlineStyles);

@@ -47,6 +47,10 @@ private:
   // Inline content of node into holder; own is the node's style when it is
   // an element whose style is read already.
   void CollectInline(Box& holder, dom::Node& node, const BoxStyle& style, std::unique_ptr<BoxStyle> own = nullptr);
+  // The generated box which of element e into its box: inline content into
+  // inlines, a block after ending the inline run (Generated.cpp).
+  void Generate(dom::Element& e, dom::PseudoElement which, Box& box, Box& inlines,
+                const std::function<void()>& endInlines);
   void ResolveEdges(Box& box, double containerWidth);
   double LineHeight(const BoxStyle& style);
 
