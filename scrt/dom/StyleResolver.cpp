@@ -86,6 +86,16 @@ std::string ResolveVars(const std::string& value, const ComputedStyle& style, in
   return out;
 }
 
+// The system's metrics that style values name, in px (which layout scales
+// with the display): a scroll bar is 17px wide at 96 dpi.
+std::string SystemLengths(std::string value) {
+  static const std::pair<std::string_view, std::string_view> metrics[] = {{"system-scrollbar-width", "17px"}};
+  for (const auto& [name, px] : metrics)
+    for (std::size_t at = value.find(name); at != std::string::npos; at = value.find(name, at + px.size()))
+      value.replace(at, name.size(), px);
+  return value;
+}
+
 std::string PxText(double px) {
   char text[32];
   std::snprintf(text, sizeof text, "%.4f", px);
@@ -203,6 +213,9 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
     style.Set("horizontal-align", "start");
     style.Set("text-align", "start");
   }
+  // Its arrow button is as high as its field.
+  if (!generated && e.Tag() == "button" && parent && ToLower(Trim(parent->Get("behavior"))) == "dropdown-select")
+    style.Set("height", "*");
 
   // Normal declarations first, then the important ones over them.
   for (int pass = 0; pass < 2; ++pass) {
@@ -223,11 +236,12 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
     }
   }
 
-  // Properties reset to nothing, and references to custom properties.
+  // Properties reset to nothing, references to custom properties and the
+  // system's lengths.
   ComputedStyle resolved;
   for (const auto& [name, value] : style.Values()) {
     if (value.empty() || value == "initial" || value == "unset") continue;
-    resolved.Set(name, value.find("var(") == std::string::npos ? value : ResolveVars(value, style));
+    resolved.Set(name, SystemLengths(value.find("var(") == std::string::npos ? value : ResolveVars(value, style)));
   }
   ResolveFontLengths(resolved, parent);
   return resolved;

@@ -175,6 +175,36 @@ TEST_P(LayoutTable, ProducesTheBoxes) {
 
 INSTANTIATE_TEST_SUITE_P(Documents, LayoutTable, ::testing::ValuesIn(kCases));
 
+TEST(Layout, ADropdownIsARowOfItsFieldAndItsArrowButton) {
+  const char* css =
+      "lu-dropdown { behavior: dropdown-select; display: block; width: 200px; font-size: 10px; min-height: 1.6em;"
+      "  border: 1px solid black; padding-left: 0.2em; }"
+      "lu-dropdown > button { width: system-scrollbar-width; }";
+  const char* body = R"~(<lu-dropdown #dd><popup><option>one</option><option selected>two</option></popup></lu-dropdown>
+                         <lu-dropdown #rtl dir="rtl"><popup><option selected>three</option></popup></lu-dropdown>)~";
+  struct Case {
+    double dpi;
+    Rect button, field, rtlButton;
+  } cases[] = {
+      {96, {186, 1, 17, 16}, {3, 1, 183, 12}, {3, 19, 17, 16}},
+      {144, {279, 1.5, 25.5, 24}, {4.5, 1.5, 274.5, 18}, {4.5, 28.5, 25.5, 24}},
+  };
+  for (const Case& c : cases) {
+    Laid laid(body, css, c.dpi);
+    ASSERT_NE(laid.root, nullptr);
+    EXPECT_PRED2(Near, laid.At("#dd > button"), c.button) << c.dpi;
+    EXPECT_PRED2(Near, laid.At("#rtl > button"), c.rtlButton) << c.dpi;
+    const Box* dd = laid.BoxOf("#dd");
+    ASSERT_EQ(dd->children.size(), 2u);
+    const Box& field = *dd->children.front();
+    EXPECT_PRED2(Near, field.Absolute(), c.field) << c.dpi;
+    ASSERT_EQ(field.text.size(), 1u);
+    EXPECT_EQ(field.text[0].text, "two");
+    const Box& rtlField = *laid.BoxOf("#rtl")->children.front();
+    EXPECT_NEAR(rtlField.Absolute().Right(), laid.At("#rtl").Right() - laid.BoxOf("#rtl")->border.right, 0.01) << c.dpi;
+  }
+}
+
 TEST(Layout, TextLinesAlign) {
   Laid centred(R"~(<div #p style="width: 100px; font-size: 10px; text-align: center">ab cd</div>)~");
   const Box* p = centred.BoxOf("#p");
