@@ -78,7 +78,8 @@ const char* const kFontLonghands[] = {"font-style", "font-weight", "font-size", 
 const char* const kCorners[] = {"border-top-left-radius", "border-top-right-radius", "border-bottom-right-radius",
                                 "border-bottom-left-radius"};
 
-// The longhands that a shorthand sets, so that removing it removes them.
+}  // namespace
+
 std::vector<std::string> Longhands(const std::string& name) {
   std::vector<std::string> out;
   if (name == "margin" || name == "padding") {
@@ -99,8 +100,6 @@ std::vector<std::string> Longhands(const std::string& name) {
   }
   return out;
 }
-
-}  // namespace
 
 void Declarations::SetLonghand(std::string name, std::string value, bool important) {
   for (auto it = items.begin(); it != items.end(); ++it) {

@@ -23,6 +23,7 @@ namespace scrt::dom {
 
 class Behavior;
 class Document;
+class Transitions;
 
 // Element states; the style sheets test them as pseudo-classes.
 enum State : std::uint32_t {
@@ -191,6 +192,7 @@ private:
 
   mutable ComputedStyle style;
   mutable std::uint64_t styleGeneration = 0;
+  mutable std::unique_ptr<Transitions> transitions;  // while the element has any
   mutable std::optional<ComputedStyle> generated[2];  // before, after
   mutable std::uint64_t generatedGeneration = 0;
 };
