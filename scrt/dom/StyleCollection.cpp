@@ -277,6 +277,7 @@ void RuleIndex::Build(const std::vector<StyleRule>& rules) {
     for (const auto& complex : rule.selector.Alternatives()) {
       const Selector::Compound& key = KeyCompound(complex);
       Entry e{&rule, &complex};
+      generates = generates || complex.pseudoElement != PseudoElement::None;
       if (!key.id.empty())
         byId[key.id].push_back(e);
       else if (!key.classes.empty())
@@ -291,6 +292,7 @@ void RuleIndex::Build(const std::vector<StyleRule>& rules) {
 
 void RuleIndex::Collect(const Element& element, const MatchScope& scope, const MediaContext& media,
                         const std::function<void(const StyleRule&, int)>& found, PseudoElement which) const {
+  if (which != PseudoElement::None && !generates) return;
   auto visit = [&](const std::vector<Entry>& entries) {
     for (const Entry& e : entries)
       if (e.complex->pseudoElement == which && e.rule->Applies(media) &&

@@ -49,6 +49,7 @@ public:
 private:
   std::unordered_map<std::string, std::vector<Entry>> byId, byClass, byTag;
   std::vector<Entry> universal;
+  bool generates = false;  // some rule styles a generated box
 };
 
 class StyleCollection {
