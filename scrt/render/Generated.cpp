@@ -54,6 +54,13 @@ void Layout::Generate(dom::Element& e, dom::PseudoElement which, Box& box, Box& 
     inlines.items.push_back({"", false, false, nullptr, &generated->style, generated.get()});
     inlines.children.push_back(std::move(generated));
   } else {
+    // A generated block draws on its element (a check box's tick): it stands
+    // at the start edge, which its own offsets count from, whatever content
+    // alignment the element passes to its children, unless margins of its
+    // own place it.
+    Length* sides = generated->style.margin;
+    bool unplaced = sides[1].kind == Length::Px && sides[1].value == 0 && sides[3].kind == Length::Px && sides[3].value == 0;
+    if (box.style.flow == Flow::Vertical && unplaced) sides[style.rtl ? 3 : 1] = Length{Length::Flex, 1};
     endInlines();
     generated->parent = &box;
     box.children.push_back(std::move(generated));

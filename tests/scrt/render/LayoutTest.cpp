@@ -1,4 +1,5 @@
 #include "LayoutFixture.h"
+#include "render/HitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,24 @@ TEST_P(LayoutTable, ProducesTheBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, LayoutTable, ::testing::ValuesIn(kCases));
+
+TEST(Layout, AGeneratedBlockStandsAtTheStartEdgeWhateverItsElementCentres) {
+  Laid laid(R"~(<div style="horizontal-align: center"><div #m></div><div #r dir="rtl"></div></div>)~",
+            "#m, #r { width: 20px; height: 20px; } #m::after, #r::after { content: ''; display: block; width: 4px; height: 10px; }"
+            "#m::before { content: ''; display: block; width: 4px; height: 5px; margin-left: 8px; }");
+  const Box* m = laid.BoxOf("#m");
+  const Box* r = laid.BoxOf("#r");
+  ASSERT_EQ(m->children.size(), 2u);
+  ASSERT_EQ(r->children.size(), 1u);
+  EXPECT_EQ(m->children[0]->element, nullptr);
+  // With margins of its own it follows the alignment: 8 + half of 20 - 8 - 4.
+  EXPECT_PRED2(Near, m->children[0]->rect, (Rect{12, 0, 4, 5}));
+  EXPECT_PRED2(Near, m->children[1]->rect, (Rect{0, 5, 4, 10}));
+  EXPECT_PRED2(Near, r->children[0]->rect, (Rect{16, 0, 4, 10}));
+  // A press on it is a press on its element.
+  Rect tick = m->children[1]->Absolute();
+  EXPECT_EQ(HitTest(*laid.root, {tick.x + 1, tick.y + 1}), laid.Element("#m"));
+}
 
 TEST(Layout, ADropdownIsARowOfItsFieldAndItsArrowButton) {
   const char* css =
