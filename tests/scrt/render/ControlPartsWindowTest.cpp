@@ -24,7 +24,8 @@ html, body { margin: 0; background-color: white; }
 }
 lu-checkbox { style-set: check; display: block; margin: 10px; }
 lu-dropdown { display: block; behavior: dropdown-select; width: 120px; min-height: 20px; margin: 10px;
-              background-color: #E1E1E1; border: 1px solid #ADADAD; }
+              background-color: #E1E1E1; border: 1px solid #ADADAD; transition: background-color linear 100ms; }
+lu-dropdown:hover { background-color: #0000FF; }
 lu-dropdown > button { width: system-scrollbar-width; background-color: #404040; }
 lu-dropdown > popup { background-color: white; border: 1px solid #7A7A7A; }
 </style><script type="text/tiscript">
@@ -118,6 +119,16 @@ TEST_F(ControlPartsWindowTest, TheArrowButtonEndsTheFieldAndOpensTheListUnderThe
   EXPECT_EQ(list.x, field.x);
   EXPECT_EQ(list.y, field.Bottom());
   EXPECT_EQ(list.w, field.w);
+}
+
+TEST_F(ControlPartsWindowTest, AHoverTransitionRunsToItsEndInTheWindow) {
+  dom::Element& dropdown = Get("#dd");
+  Rect field = BoxOf(dropdown);
+  POINT inside{static_cast<LONG>(field.x + 10), static_cast<LONG>(field.y + field.h / 2)};
+  EXPECT_EQ(PixelAt(inside.x, inside.y), RGB(0xE1, 0xE1, 0xE1));
+  PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
+  window.Pump(400);
+  EXPECT_EQ(PixelAt(inside.x, inside.y), RGB(0, 0, 0xFF));
 }
 
 }  // namespace
