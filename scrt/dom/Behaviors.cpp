@@ -88,6 +88,14 @@ class DropdownSelect : public Behavior {
 public:
   void Attached(Element& e) override {
     if (e.HasAttribute("disabled")) e.SetState(State::Disabled, true);
+    // The arrow button at the field's trailing end, which the style sheets
+    // draw. It is part of the control: without a behaviour of its own it
+    // takes no focus, and a press on it opens the list as one on the field.
+    if (!Child(e, "button")) {
+      std::shared_ptr<Element> button = Element::Create("button");
+      button->SetStyle("behavior", "none");
+      e.Append(std::move(button));
+    }
     for (Element* o : e.SelectAll("option"))
       if (o->HasAttribute("selected")) return Choose(e, o);
   }
@@ -161,11 +169,12 @@ private:
     return false;
   }
 
-  static Element* Popup(const Element& e) {
+  static Element* Child(const Element& e, std::string_view tag) {
     for (Element* c : e.ChildElements())
-      if (c->Tag() == "popup") return c;
+      if (c->Tag() == tag) return c;
     return nullptr;
   }
+  static Element* Popup(const Element& e) { return Child(e, "popup"); }
 
   static std::vector<Element*> Options(const Element& e) { return const_cast<Element&>(e).SelectAll("option"); }
 

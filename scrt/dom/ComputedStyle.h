@@ -18,6 +18,9 @@ public:
   std::string Get(std::string_view property) const;
   bool Has(std::string_view property) const { return values.find(property) != values.end(); }
   void Set(std::string property, std::string value) { values[std::move(property)] = std::move(value); }
+  void Remove(std::string_view property) {
+    if (auto it = values.find(property); it != values.end()) values.erase(it);
+  }
   const std::map<std::string, std::string, std::less<>>& Values() const { return values; }
 
   // Typed readings of the properties the pages ask for. Direction defaults to

@@ -94,7 +94,8 @@ std::tuple<std::string, std::string, std::string> LineParts(const std::vector<st
   return {width, style, color};
 }
 
-// The longhands that a shorthand sets, so that removing it removes them.
+}  // namespace
+
 std::vector<std::string> Longhands(const std::string& name) {
   std::vector<std::string> out;
   if (name == "margin" || name == "padding") {
@@ -115,8 +116,6 @@ std::vector<std::string> Longhands(const std::string& name) {
   }
   return out;
 }
-
-}  // namespace
 
 void Declarations::SetLonghand(std::string name, std::string value, bool important) {
   for (auto it = items.begin(); it != items.end(); ++it) {

@@ -43,4 +43,8 @@ private:
 // the sheet wrote; empty when a longhand is missing or name is none of them.
 std::string ComposeShorthand(std::string_view name, const std::function<std::string(const std::string&)>& longhand);
 
+// The longhands a shorthand sets (margin, padding, the border ones, outline,
+// font, border-radius); empty for any other name.
+std::vector<std::string> Longhands(const std::string& name);
+
 }  // namespace scrt::dom

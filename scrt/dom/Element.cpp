@@ -6,6 +6,7 @@
 #include "dom/HtmlWriter.h"
 #include "dom/Selector.h"
 #include "dom/StyleResolver.h"
+#include "dom/Transitions.h"
 
 #include <algorithm>
 
@@ -277,10 +278,31 @@ const ComputedStyle& Element::Style() const {
     style = ComputeStyle(*this, nullptr);
     styleGeneration = 0;
   } else if (styleGeneration != doc->Env().StyleGeneration()) {
-    style = ComputeStyle(*this, doc);
+    ComputedStyle fresh = ComputeStyle(*this, doc);
+    // The first style is shown as it is; later ones may move into place.
+    bool restyle = styleGeneration != 0;
     styleGeneration = doc->Env().StyleGeneration();
+    if (restyle && !transitions && fresh.Has("transition")) transitions = std::make_unique<Transitions>();
+    if (transitions) {
+      transitions->Apply(const_cast<Element&>(*this), doc->Env(), style, fresh);
+      if (transitions->Empty()) transitions.reset();
+    }
+    style = std::move(fresh);
   }
   return style;
+}
+
+const ComputedStyle* Element::PseudoStyle(PseudoElement which) const {
+  if (which == PseudoElement::None) return nullptr;
+  Document* doc = OwnerDocument();
+  if (!doc) return nullptr;
+  if (generatedGeneration != doc->Env().StyleGeneration()) {
+    generated[0] = ComputePseudoStyle(*this, *doc, PseudoElement::Before);
+    generated[1] = ComputePseudoStyle(*this, *doc, PseudoElement::After);
+    generatedGeneration = doc->Env().StyleGeneration();
+  }
+  const std::optional<ComputedStyle>& style = generated[which == PseudoElement::Before ? 0 : 1];
+  return style ? &*style : nullptr;
 }
 
 int Element::On(std::string type, std::string selector, EventHandler handler) {

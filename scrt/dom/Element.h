@@ -23,6 +23,7 @@ namespace scrt::dom {
 
 class Behavior;
 class Document;
+class Transitions;
 
 // Element states; the style sheets test them as pseudo-classes.
 enum State : std::uint32_t {
@@ -122,6 +123,9 @@ public:
   const ComputedStyle& Style() const;
   // The cascaded value; empty when the property has none.
   std::string StyleValue(std::string_view property) const { return Style().Get(property); }
+  // The style of the box generated before or after the element's content;
+  // null when it has none. Follows changes as Style() does.
+  const ComputedStyle* PseudoStyle(PseudoElement which) const;
 
   // Where the element stands scrolled, and whether it waits to be shown.
   ScrollState& Scroll() { return scroll; }
@@ -188,6 +192,9 @@ private:
 
   mutable ComputedStyle style;
   mutable std::uint64_t styleGeneration = 0;
+  mutable std::unique_ptr<Transitions> transitions;  // while the element has any
+  mutable std::optional<ComputedStyle> generated[2];  // before, after
+  mutable std::uint64_t generatedGeneration = 0;
 };
 
 }  // namespace scrt::dom

@@ -65,7 +65,9 @@ private:
     }
     while (true) {
       Selector::Compound part;
-      if (!ParseCompound(part, c.specificity)) return false;
+      // A generated box has no descendants or siblings to select.
+      if (c.pseudoElement != PseudoElement::None) part.pseudos.emplace_back(Selector::Pseudo::Never);
+      if (!ParseCompound(part, c.specificity, c.pseudoElement)) return false;
       c.parts.push_back(std::move(part));
       std::size_t before = pos;
       SkipSpace();
@@ -82,7 +84,7 @@ private:
     }
   }
 
-  bool ParseCompound(Selector::Compound& part, int& specificity) {
+  bool ParseCompound(Selector::Compound& part, int& specificity, PseudoElement& generated) {
     bool any = false;
     if (Peek() == '*') {
       ++pos;
@@ -111,14 +113,28 @@ private:
         specificity += 100;
       } else if (c == ':') {
         ++pos;
-        if (Peek() == ':') {  // pseudo-elements are not drawn here
-          ++pos;
-          if (Name().empty()) return false;
+        bool doubled = Peek() == ':';
+        if (doubled) ++pos;
+        std::size_t name = pos;
+        std::string lower = ToLower(Name());
+        PseudoElement kind = lower == "before"  ? PseudoElement::Before
+                             : lower == "after" ? PseudoElement::After
+                                                : PseudoElement::None;
+        if (kind != PseudoElement::None) {
+          // Anything after the pseudo-element would select inside it.
+          if (generated != PseudoElement::None) part.pseudos.emplace_back(Selector::Pseudo::Never);
+          generated = kind;
+          specificity += 1;
+        } else if (doubled) {  // other pseudo-elements are not drawn here
+          if (lower.empty()) return false;
           part.pseudos.emplace_back(Selector::Pseudo::Never);
-        } else if (!ParsePseudo(part)) {
-          return false;
+          specificity += 1;
+        } else {
+          pos = name;
+          if (!ParsePseudo(part)) return false;
+          if (generated != PseudoElement::None) part.pseudos.emplace_back(Selector::Pseudo::Never);
+          specificity += 100;
         }
-        specificity += 100;
       } else {
         break;
       }
@@ -329,19 +345,20 @@ std::optional<Selector> Selector::Parse(std::string_view text) {
 
 bool Selector::Matches(const Element& element, const MatchScope& scope) const {
   for (const Complex& c : alternatives)
-    if (MatchComplex(c, c.parts.size() - 1, element, scope)) return true;
+    if (MatchesComplex(c, element, scope)) return true;
   return false;
 }
 
 int Selector::MatchSpecificity(const Element& element, const MatchScope& scope) const {
   int best = -1;
   for (const Complex& c : alternatives)
-    if (c.specificity > best && MatchComplex(c, c.parts.size() - 1, element, scope)) best = c.specificity;
+    if (c.specificity > best && MatchesComplex(c, element, scope)) best = c.specificity;
   return best;
 }
 
-bool Selector::MatchesComplex(const Complex& complex, const Element& element, const MatchScope& scope) {
-  return MatchComplex(complex, complex.parts.size() - 1, element, scope);
+bool Selector::MatchesComplex(const Complex& complex, const Element& element, const MatchScope& scope,
+                              PseudoElement which) {
+  return complex.pseudoElement == which && MatchComplex(complex, complex.parts.size() - 1, element, scope);
 }
 
 const Selector::Compound& KeyCompound(const Selector::Complex& complex) { return complex.parts.back(); }

@@ -14,6 +14,9 @@ namespace scrt::dom {
 
 class Element;
 
+// The generated boxes a rule may style instead of its element itself.
+enum class PseudoElement { None, Before, After };
+
 struct MatchScope {
   // What ":root" names: a style set's owner, or (when null) the document's root.
   const Element* root = nullptr;
@@ -25,7 +28,9 @@ class Selector {
 public:
   // Parses a comma-separated list; nothing for a malformed selector. A
   // pseudo-class or pseudo-element this engine does not know parses but
-  // never matches, so the other selectors of its list still apply.
+  // never matches, so the other selectors of its list still apply. An
+  // alternative that ends in ::before or ::after (or :before, :after)
+  // matches the generated box, never the element.
   static std::optional<Selector> Parse(std::string_view text);
 
   bool Matches(const Element& element, const MatchScope& scope = {}) const;
@@ -56,10 +61,14 @@ public:
     std::vector<Compound> parts;    // left to right
     std::vector<char> combinators;  // between parts[i] and parts[i + 1]: ' ', '>', '+', '~'
     int specificity = 0;
+    PseudoElement pseudoElement = PseudoElement::None;
   };
 
   const std::vector<Complex>& Alternatives() const { return alternatives; }
-  static bool MatchesComplex(const Complex& complex, const Element& element, const MatchScope& scope);
+  // Whether the alternative matches the element (which == None) or the
+  // element's generated box which.
+  static bool MatchesComplex(const Complex& complex, const Element& element, const MatchScope& scope,
+                             PseudoElement which = PseudoElement::None);
 
 private:
   std::vector<Complex> alternatives;

@@ -277,6 +277,7 @@ void RuleIndex::Build(const std::vector<StyleRule>& rules) {
     for (const auto& complex : rule.selector.Alternatives()) {
       const Selector::Compound& key = KeyCompound(complex);
       Entry e{&rule, &complex};
+      generates = generates || complex.pseudoElement != PseudoElement::None;
       if (!key.id.empty())
         byId[key.id].push_back(e);
       else if (!key.classes.empty())
@@ -290,10 +291,12 @@ void RuleIndex::Build(const std::vector<StyleRule>& rules) {
 }
 
 void RuleIndex::Collect(const Element& element, const MatchScope& scope, const MediaContext& media,
-                        const std::function<void(const StyleRule&, int)>& found) const {
+                        const std::function<void(const StyleRule&, int)>& found, PseudoElement which) const {
+  if (which != PseudoElement::None && !generates) return;
   auto visit = [&](const std::vector<Entry>& entries) {
     for (const Entry& e : entries)
-      if (e.rule->Applies(media) && Selector::MatchesComplex(*e.complex, element, scope))
+      if (e.complex->pseudoElement == which && e.rule->Applies(media) &&
+          Selector::MatchesComplex(*e.complex, element, scope, which))
         found(*e.rule, e.complex->specificity);
   };
   if (const std::string* id = element.FindAttribute("id")) {

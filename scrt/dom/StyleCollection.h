@@ -40,13 +40,16 @@ public:
     const Selector::Complex* complex;
   };
   void Build(const std::vector<StyleRule>& rules);
-  // Calls found(rule, specificity) for every rule that matches.
+  // Calls found(rule, specificity) for every rule that matches the element
+  // (which == None) or its generated box which.
   void Collect(const Element& element, const MatchScope& scope, const MediaContext& media,
-               const std::function<void(const StyleRule&, int)>& found) const;
+               const std::function<void(const StyleRule&, int)>& found,
+               PseudoElement which = PseudoElement::None) const;
 
 private:
   std::unordered_map<std::string, std::vector<Entry>> byId, byClass, byTag;
   std::vector<Entry> universal;
+  bool generates = false;  // some rule styles a generated box
 };
 
 class StyleCollection {

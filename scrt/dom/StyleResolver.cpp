@@ -36,13 +36,6 @@ struct Entry {
   const Declarations* block;
 };
 
-void Collect(const RuleIndex& index, const Element& e, const MatchScope& scope, const MediaContext& media, int level,
-             std::vector<Entry>& out) {
-  index.Collect(e, scope, media, [&](const StyleRule& rule, int specificity) {
-    out.push_back({level, specificity, rule.order, &rule.declarations});
-  });
-}
-
 // The winning value of one property among the entries, or nothing.
 const std::string* Winner(const std::vector<Entry>& entries, std::string_view property) {
   const std::string* best = nullptr;
@@ -91,6 +84,16 @@ std::string ResolveVars(const std::string& value, const ComputedStyle& style, in
   out += ResolveVars(resolved, style, depth + 1);
   out += ResolveVars(value.substr(j), style, depth);
   return out;
+}
+
+// The system's metrics that style values name, in px (which layout scales
+// with the display): a scroll bar is 17px wide at 96 dpi.
+std::string SystemLengths(std::string value) {
+  static const std::pair<std::string_view, std::string_view> metrics[] = {{"system-scrollbar-width", "17px"}};
+  for (const auto& [name, px] : metrics)
+    for (std::size_t at = value.find(name); at != std::string::npos; at = value.find(name, at + px.size()))
+      value.replace(at, name.size(), px);
+  return value;
 }
 
 std::string PxText(double px) {
@@ -149,24 +152,32 @@ const StyleCollection& MasterStyles() {
   return master;
 }
 
-}  // namespace
-
-ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
+// The cascade for the element or (which != None) its generated box;
+// matched tells whether any rule applies. A generated box no rule styles
+// is not computed further: most elements have none.
+ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which, bool& matched) {
   static const MediaContext noMedia;
   const MediaContext& media = doc ? doc->Env().Media() : noMedia;
+  bool generated = which != PseudoElement::None;
   std::vector<Entry> entries;
-  Collect(MasterStyles().Index(), e, {}, media, Master, entries);
-  if (doc) Collect(doc->Styles().Index(), e, {}, media, Author, entries);
-  if (!e.InlineStyle().Empty()) entries.push_back({Inline, 0, 0, &e.InlineStyle()});
+  auto collect = [&](const RuleIndex& index, const MatchScope& scope, int level) {
+    index.Collect(e, scope, media, [&](const StyleRule& rule, int specificity) {
+      entries.push_back({level, specificity, rule.order, &rule.declarations});
+    }, which);
+  };
+  collect(MasterStyles().Index(), {}, Master);
+  if (doc) collect(doc->Styles().Index(), {}, Author);
+  if (!generated && !e.InlineStyle().Empty()) entries.push_back({Inline, 0, 0, &e.InlineStyle()});
 
-  // The style set: the element's own, else the nearest ancestor's.
+  // The style set: the element's own, else the nearest ancestor's; a
+  // generated box lives in its element's.
   if (doc) {
     const Element* owner = nullptr;
-    std::string set = SetName(Winner(entries, "style-set"));
+    std::string set = generated ? std::string() : SetName(Winner(entries, "style-set"));
     if (!set.empty()) {
       owner = &e;
     } else {
-      for (const Element* p = e.ParentInDocument(); p; p = p->ParentInDocument()) {
+      for (const Element* p = generated ? &e : e.ParentInDocument(); p; p = p->ParentInDocument()) {
         std::string own = p->Style().Get("style-set");
         set = SetName(&own);
         if (!set.empty()) {
@@ -176,9 +187,10 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
       }
     }
     if (owner)
-      if (const RuleIndex* index = doc->Styles().SetIndex(set))
-        Collect(*index, e, {owner, nullptr}, media, SetRules, entries);
+      if (const RuleIndex* index = doc->Styles().SetIndex(set)) collect(*index, {owner, nullptr}, SetRules);
   }
+  matched = !entries.empty();
+  if (generated && !matched) return {};
 
   // Apply in cascade order: later entries override earlier ones.
   std::vector<const Entry*> order;
@@ -188,7 +200,7 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
     return std::tie(a->level, a->specificity, a->order) < std::tie(b->level, b->specificity, b->order);
   });
 
-  const Element* parentElement = e.Parent();
+  const Element* parentElement = generated ? &e : e.Parent();
   const ComputedStyle* parent = parentElement ? &parentElement->Style() : nullptr;
   ComputedStyle style;
   if (parent)
@@ -201,6 +213,9 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
     style.Set("horizontal-align", "start");
     style.Set("text-align", "start");
   }
+  // Its arrow button is as high as its field.
+  if (!generated && e.Tag() == "button" && parent && ToLower(Trim(parent->Get("behavior"))) == "dropdown-select")
+    style.Set("height", "*");
 
   // Normal declarations first, then the important ones over them.
   for (int pass = 0; pass < 2; ++pass) {
@@ -221,14 +236,30 @@ ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
     }
   }
 
-  // Properties reset to nothing, and references to custom properties.
+  // Properties reset to nothing, references to custom properties and the
+  // system's lengths.
   ComputedStyle resolved;
   for (const auto& [name, value] : style.Values()) {
     if (value.empty() || value == "initial" || value == "unset") continue;
-    resolved.Set(name, value.find("var(") == std::string::npos ? value : ResolveVars(value, style));
+    resolved.Set(name, SystemLengths(value.find("var(") == std::string::npos ? value : ResolveVars(value, style)));
   }
   ResolveFontLengths(resolved, parent);
   return resolved;
+}
+
+}  // namespace
+
+ComputedStyle ComputeStyle(const Element& e, const Document* doc) {
+  bool matched = false;
+  return Cascade(e, doc, PseudoElement::None, matched);
+}
+
+std::optional<ComputedStyle> ComputePseudoStyle(const Element& e, const Document& doc, PseudoElement which) {
+  bool matched = false;
+  ComputedStyle style = Cascade(e, &doc, which, matched);
+  std::string content = ToLower(Trim(style.Get("content")));
+  if (!matched || content.empty() || content == "none" || content == "normal") return std::nullopt;
+  return style;
 }
 
 }  // namespace scrt::dom

@@ -11,6 +11,9 @@
 #pragma once
 
 #include "dom/ComputedStyle.h"
+#include "dom/Selector.h"
+
+#include <optional>
 
 namespace scrt::dom {
 
@@ -21,5 +24,9 @@ class Element;
 // common elements and the built-in behaviours of links, buttons, check
 // boxes, dropdowns and progress bars.
 ComputedStyle ComputeStyle(const Element& element, const Document* document);
+
+// The style of the element's generated box which, inheriting from the
+// element; nothing when no rule gives it content (nor "none" or "normal").
+std::optional<ComputedStyle> ComputePseudoStyle(const Element& element, const Document& document, PseudoElement which);
 
 }  // namespace scrt::dom

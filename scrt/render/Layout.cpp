@@ -22,7 +22,8 @@ double MarginWeight(const Length& l, bool autoCounts) {
   return autoCounts && l.IsAuto() ? 1 : 0;
 }
 
-// What an anonymous box of text takes from the box that holds it.
+}  // namespace
+
 BoxStyle AnonymousStyle(const BoxStyle& parent) {
   BoxStyle s;
   s.display = Display::Block;
@@ -37,6 +38,8 @@ BoxStyle AnonymousStyle(const BoxStyle& parent) {
   s.textAlign = parent.textAlign;
   return s;
 }
+
+namespace {
 
 bool Replaced(const dom::Element& e) { return e.Tag() == "img" || e.Tag() == "frame" || e.IsDocumentRoot(); }
 
@@ -126,11 +129,8 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
     anonymous = std::make_unique<Box>();
     anonymous->style = AnonymousStyle(box->style);
   };
-  // A dropdown's field shows the text of its choice, which lives in its list.
-  if (const dom::Element* chosen = ShownChoice(e)) {
-    dom::TextNode shown(dom::NodeType::Text, chosen->Text());
-    CollectInline(*anonymous, shown, anonymous->style);
-  }
+  BuildField(e, *box);
+  Generate(e, dom::PseudoElement::Before, *box, *anonymous, flush);
   for (const auto& node : e.Children()) {
     if (node->IsElement()) {
       auto& child = static_cast<dom::Element&>(*node);
@@ -150,6 +150,7 @@ std::unique_ptr<Box> Layout::Build(dom::Element& e, BoxStyle style, Box* parent)
     }
     CollectInline(*anonymous, *node, anonymous->style);
   }
+  Generate(e, dom::PseudoElement::After, *box, *anonymous, flush);
   if (box->children.empty() && (HasText(*anonymous) || anonymous->children.empty())) {
     box->items = std::move(anonymous->items);
     box->inlineStyles = std::move(anonymous->inlineStyles);
@@ -457,8 +458,11 @@ double Layout::LayOutHorizontal(Box& box, double cw, std::optional<double> ch) {
   }
 
   // Heights: the definite ones first; "*" fills the row, which is as high as
-  // the box or, without a height, as its highest child.
+  // the box or, without a height, as its highest child and its min-height.
   double row = ch ? *ch : 0;
+  double least = 0;
+  if (!ch && s.minHeight.Resolve(scale, s.font.size, nullptr, least))
+    row = std::max(0.0, s.borderBox ? least - box.padding.Vertical() - box.border.Vertical() : least);
   for (std::size_t i = 0; i < flow.size(); ++i) {
     Box& c = *flow[i];
     LayOut(c, widths[i], DefiniteHeight(c, ch));

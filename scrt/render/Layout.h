@@ -23,6 +23,9 @@ struct ImageSize {
   int width = 0, height = 0;
 };
 
+// What an anonymous box of text takes from the box that holds it.
+BoxStyle AnonymousStyle(const BoxStyle& parent);
+
 // Where content of a free room's width starts: start is the right edge
 // right to left.
 double AlignOffset(Align align, double free, bool rtl);
@@ -47,6 +50,10 @@ private:
   // Inline content of node into holder; own is the node's style when it is
   // an element whose style is read already.
   void CollectInline(Box& holder, dom::Node& node, const BoxStyle& style, std::unique_ptr<BoxStyle> own = nullptr);
+  // The generated box which of element e into its box: inline content into
+  // inlines, a block after ending the inline run (Generated.cpp).
+  void Generate(dom::Element& e, dom::PseudoElement which, Box& box, Box& inlines,
+                const std::function<void()>& endInlines);
   void ResolveEdges(Box& box, double containerWidth);
   double LineHeight(const BoxStyle& style);
 
@@ -68,6 +75,9 @@ private:
   void LayOutAbsolute(Box& holder);
   void PlaceAbsolute(Box& box, const Box& holder);
   void Offset(Box& box);
+  // A dropdown's field, showing the text of its choice, which lives in its
+  // list (PopupLayout.cpp).
+  void BuildField(dom::Element& e, Box& box);
   // Open popups, over everything else in the viewport (PopupLayout.cpp).
   void LayOutPopups(Box& root, double width, double height);
 

@@ -12,8 +12,11 @@ namespace scrt::render {
 bool IsPopup(const dom::Element& element);
 bool PopupOpen(const dom::Element& popup);
 
+// Whether owner is a dropdown whose field shows the choice of its popup
+// list: it has a popup and no caption of its own.
+bool ShowsChoice(const dom::Element& owner);
 // The option whose text a dropdown's field shows: the current one of its
-// popup, while it has no caption of its own; none for other elements.
+// popup; none for other elements.
 const dom::Element* ShownChoice(dom::Element& owner);
 
 // Where an open popup goes, given its owner's border box and its own natural

@@ -27,17 +27,37 @@ bool PopupOpen(const dom::Element& popup) {
   return owner && owner->HasState(dom::State::Expanded);
 }
 
-const dom::Element* ShownChoice(dom::Element& owner) {
-  if (owner.BehaviorName() != "dropdown-select") return nullptr;
-  const dom::Element* popup = nullptr;
+bool ShowsChoice(const dom::Element& owner) {
+  if (owner.BehaviorName() != "dropdown-select") return false;
+  bool popup = false;
   for (const dom::Element* c : owner.ChildElements()) {
-    if (c->Tag() == "caption") return nullptr;
-    if (IsPopup(*c)) popup = c;
+    if (c->Tag() == "caption") return false;
+    popup = popup || IsPopup(*c);
   }
-  if (!popup) return nullptr;
+  return popup;
+}
+
+const dom::Element* ShownChoice(dom::Element& owner) {
+  if (!ShowsChoice(owner)) return nullptr;
   for (const dom::Element* o : owner.SelectAll("popup option"))
     if (o->HasState(dom::State::Current)) return o;
   return nullptr;
+}
+
+void Layout::BuildField(dom::Element& e, Box& box) {
+  if (!ShowsChoice(e)) return;
+  // The field's text takes the room its buttons leave, in a row that runs
+  // from the leading edge.
+  box.style.flow = Flow::Horizontal;
+  auto field = std::make_unique<Box>();
+  field->style = AnonymousStyle(box.style);
+  field->style.width = Length{Length::Flex, 1};
+  field->parent = &box;
+  if (const dom::Element* chosen = ShownChoice(e)) {
+    dom::TextNode shown(dom::NodeType::Text, chosen->Text());
+    CollectInline(*field, shown, field->style);
+  }
+  box.children.push_back(std::move(field));
 }
 
 Rect PlacePopup(const Rect& owner, double width, double height, double viewWidth, double viewHeight, bool rtl) {

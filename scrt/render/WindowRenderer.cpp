@@ -51,6 +51,9 @@ void WindowRenderer::Relayout() {
   Layout layout({&text, config.view->Dpi(), [this](const std::string& url) { return pictures.SizeOf(url); }});
   root = layout.Run(doc->Root(), client.right - client.left, client.bottom - client.top);
   shown = root ? Damage::Take(*root) : Damage::Snapshot();
+  // The styles the layout read may have started transitions, whose frames
+  // wait on the window's timer.
+  config.view->Host().TimersChanged();
 }
 
 void WindowRenderer::Update() {

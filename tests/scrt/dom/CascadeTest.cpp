@@ -304,6 +304,49 @@ TEST_F(CascadeTest, StyleSetsApplyToTheirOwnerAndItsContent) {
   EXPECT_EQ(Get("#c1", "prototype"), "CheckboxControl url(this://app/controls/lu-checkbox.js)");
 }
 
+TEST_F(CascadeTest, GeneratedBoxesTakeTheirRulesInheritFromTheirElementAndFollowStates) {
+  view.source.files["this://app/controls/lu-checkbox.css"] = R"(
+    @set lu-checkbox {
+      :root { color: navy; font-size: 10px; }
+      checkmark { color: black; }
+      :root:checked > checkmark::after { content: ""; display: block; width: 2em; border: 0 solid; }
+      :root:checked:rtl > checkmark::after { transform: rotate(45deg); }
+      :root:checked > checkmark::before { display: block; }
+    }
+    lu-checkbox { style-set: lu-checkbox; }
+  )";
+  Load(R"(<html><head><style>@import url(../../controls/lu-checkbox.css);
+            p:before { content: 'a'; } p::after { content: none; } #n::before { content: normal; }</style></head><body>
+            <lu-checkbox #c1><checkmark #m1/></lu-checkbox>
+            <lu-checkbox #c2 dir="rtl"><checkmark #m2/></lu-checkbox>
+            <p #p/><p #n/>
+          </body></html>)");
+  Element& c1 = *doc->SelectFirst("#c1");
+  const Element& m1 = *doc->SelectFirst("#m1");
+  EXPECT_EQ(m1.PseudoStyle(PseudoElement::After), nullptr);
+  c1.SetState(State::Checked, true);
+  const ComputedStyle* tick = m1.PseudoStyle(PseudoElement::After);
+  ASSERT_NE(tick, nullptr);
+  EXPECT_EQ(tick->Get("display"), "block");
+  EXPECT_EQ(tick->Get("color"), "black");  // from its element, not the set's owner
+  EXPECT_EQ(tick->Get("font-size"), "10px");
+  EXPECT_EQ(tick->Get("transform"), "");
+  EXPECT_EQ(m1.StyleValue("width"), "");  // the element keeps its own style
+  EXPECT_EQ(m1.PseudoStyle(PseudoElement::Before), nullptr);  // no content, no box
+  c1.SetState(State::Checked, false);
+  EXPECT_EQ(m1.PseudoStyle(PseudoElement::After), nullptr);
+
+  doc->SelectFirst("#c2")->SetState(State::Checked, true);
+  const ComputedStyle* mirrored = doc->SelectFirst("#m2")->PseudoStyle(PseudoElement::After);
+  ASSERT_NE(mirrored, nullptr);
+  EXPECT_EQ(mirrored->Get("transform"), "rotate(45deg)");
+  const Element& p = *doc->SelectFirst("#p");
+  ASSERT_NE(p.PseudoStyle(PseudoElement::Before), nullptr);
+  EXPECT_EQ(p.PseudoStyle(PseudoElement::Before)->Get("content"), "'a'");
+  EXPECT_EQ(p.PseudoStyle(PseudoElement::After), nullptr);
+  EXPECT_EQ(doc->SelectFirst("#n")->PseudoStyle(PseudoElement::Before), nullptr);
+}
+
 TEST_F(CascadeTest, PrototypeAspectAndBehaviorBindOncePerBinding) {
   view.source.files["this://app/controls/lu-button.css"] = R"(
     @set lu-button {

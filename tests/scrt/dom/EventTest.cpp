@@ -163,6 +163,34 @@ TEST_F(EventTest, DropdownMovesWithArrowsAndTheClassSeesKeysFirst) {
   EXPECT_EQ(changes.size(), 4u);
 }
 
+TEST_F(EventTest, TheDropdownsArrowButtonIsPartOfTheControl) {
+  Element& dropdown = Get("#language-dropdown");
+  auto buttons = [&] { return dropdown.SelectAll("> button"); };
+  ASSERT_EQ(buttons().size(), 1u);
+  Element& button = *buttons()[0];
+  EXPECT_EQ(dropdown.ChildElements().back(), &button);  // at the trailing end
+  EXPECT_EQ(button.GetBehavior(), nullptr);
+  doc->Refresh();
+  EXPECT_EQ(buttons().size(), 1u);  // bound again, not made again
+
+  // A press on it opens the list and focuses the dropdown, as one on the field.
+  input.Click(button);
+  EXPECT_TRUE(dropdown.HasState(State::Expanded));
+  EXPECT_EQ(input.Focused(), &dropdown);
+  input.Click(button);
+  EXPECT_FALSE(dropdown.HasState(State::Expanded));
+  // Tab passes it by.
+  input.MoveFocus(true);
+  EXPECT_NE(input.Focused(), &button);
+  EXPECT_NE(input.Focused(), &dropdown);
+
+  // A button of the page's own is kept.
+  std::shared_ptr<Element> own = Element::Create("lu-dropdown");
+  own->Append(Element::Create("button"));
+  Get("#content").Append(own);
+  EXPECT_EQ(own->SelectAll("> button").size(), 1u);
+}
+
 TEST_F(EventTest, AnOpenDropdownHandsItsKeysToThePopupFirst) {
   Element& dropdown = Get("#language-dropdown");
   Element& popup = *dropdown.SelectFirst("popup");

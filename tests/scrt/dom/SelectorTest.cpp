@@ -100,6 +100,42 @@ TEST_F(SelectorTest, MalformedOrUnknownSelectorsMatchNothing) {
   EXPECT_EQ(Ids(root->SelectAll("lu-title::marker, #t1, lu-title:popup")), "t1");
 }
 
+TEST_F(SelectorTest, PseudoElementsMatchTheGeneratedBoxNotTheElement) {
+  const Element& c1 = *root->SelectFirst("#c1");
+  using P = PseudoElement;
+  struct Case {
+    const char* selector;
+    P which;
+    bool matches;
+  } cases[] = {
+      {"lu-checkbox:checked::after", P::After, true},
+      {"lu-checkbox:checked::after", P::Before, false},
+      {"lu-checkbox:checked::after", P::None, false},
+      {"group > LU-CHECKBOX:AFTER", P::After, true},
+      {"#g1 :before", P::Before, true},
+      {"lu-checkbox:not(:checked)::after", P::After, false},
+      {"lu-button::after", P::After, false},
+      {"lu-checkbox::after.big", P::After, false},      // nothing selects inside a generated box
+      {"lu-checkbox::after > x", P::After, false},
+      {"lu-checkbox::before::after", P::After, false},
+      {"lu-checkbox::marker", P::None, false},
+      {"lu-checkbox", P::After, false},
+      {"lu-checkbox::after, lu-checkbox", P::None, true},
+  };
+  for (const Case& c : cases) {
+    std::optional<Selector> sel = Selector::Parse(c.selector);
+    ASSERT_TRUE(sel.has_value()) << c.selector;
+    bool matched = false;
+    for (const auto& alternative : sel->Alternatives())
+      matched = matched || Selector::MatchesComplex(alternative, c1, {}, c.which);
+    EXPECT_EQ(matched, c.matches) << c.selector;
+  }
+  EXPECT_TRUE(root->SelectAll("lu-checkbox::after").empty());
+  // A pseudo-element counts like a type.
+  EXPECT_EQ(Selector::Parse("lu-checkbox::after")->Alternatives()[0].specificity,
+            Selector::Parse("group lu-checkbox")->Alternatives()[0].specificity);
+}
+
 TEST_F(SelectorTest, SelectionStartsAtItsElement) {
   Element* select = root->SelectFirst("#s1");
   EXPECT_EQ(Ids(select->SelectAll("> option")), "o1 o2");

@@ -1,4 +1,5 @@
 #include "LayoutFixture.h"
+#include "render/HitTest.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,15 @@ const Case kCases[] = {
      R"~(<div dir="rtl"><div style="horizontal-align: left"><div #l style="width: 100px; height: 10px"></div></div><div style="horizontal-align: start"><div #s style="width: 100px; height: 10px"></div></div></div>)~",
      "",
      {{"#l", {0, 0, 100, 10}}, {"#s", {300, 10, 100, 10}}}},
+    {"generated blocks come first and last among their element's children",
+     R"~(<div #p><div #a style="height: 10px"></div></div><div #q><div #b style="height: 10px"></div></div>)~",
+     "#p::before { content: ''; display: block; height: 5px; } #p:after { content: \"\"; display: block; height: 7px; }"
+     "#q::before { display: block; height: 5px; } #q::after { content: none; display: block; height: 5px; }",
+     {{"#a", {0, 5, 400, 10}}, {"#p", {0, 0, 400, 22}}, {"#b", {0, 22, 400, 10}}, {"#q", {0, 22, 400, 10}}}},
+    {"generated text stands among the words of its element",
+     R"~(<div style="font-size: 10px; line-height: 10px">x<span #ib style="display: inline-block; width: 20px; height: 10px"></span></div>)~",
+     "div::before { content: 'ab '; } div::after { content: \"c\"; display: inline-block; width: 30px; }",
+     {{"#ib", {20, 0, 20, 10}}}},
     {"style sheet classes reach the layout; max-content width",
      R"~(<div class="tight"><div #a style="width: 30px; height: 1px"></div><div #b style="height: 1px"></div></div>)~",
      ".tight { width: max-content; }",
@@ -165,6 +175,54 @@ TEST_P(LayoutTable, ProducesTheBoxes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, LayoutTable, ::testing::ValuesIn(kCases));
+
+TEST(Layout, AGeneratedBlockStandsAtTheStartEdgeWhateverItsElementCentres) {
+  Laid laid(R"~(<div style="horizontal-align: center"><div #m></div><div #r dir="rtl"></div></div>)~",
+            "#m, #r { width: 20px; height: 20px; } #m::after, #r::after { content: ''; display: block; width: 4px; height: 10px; }"
+            "#m::before { content: ''; display: block; width: 4px; height: 5px; margin-left: 8px; }");
+  const Box* m = laid.BoxOf("#m");
+  const Box* r = laid.BoxOf("#r");
+  ASSERT_EQ(m->children.size(), 2u);
+  ASSERT_EQ(r->children.size(), 1u);
+  EXPECT_EQ(m->children[0]->element, nullptr);
+  // With margins of its own it follows the alignment: 8 + half of 20 - 8 - 4.
+  EXPECT_PRED2(Near, m->children[0]->rect, (Rect{12, 0, 4, 5}));
+  EXPECT_PRED2(Near, m->children[1]->rect, (Rect{0, 5, 4, 10}));
+  EXPECT_PRED2(Near, r->children[0]->rect, (Rect{16, 0, 4, 10}));
+  // A press on it is a press on its element.
+  Rect tick = m->children[1]->Absolute();
+  EXPECT_EQ(HitTest(*laid.root, {tick.x + 1, tick.y + 1}), laid.Element("#m"));
+}
+
+TEST(Layout, ADropdownIsARowOfItsFieldAndItsArrowButton) {
+  const char* css =
+      "lu-dropdown { behavior: dropdown-select; display: block; width: 200px; font-size: 10px; min-height: 1.6em;"
+      "  border: 1px solid black; padding-left: 0.2em; }"
+      "lu-dropdown > button { width: system-scrollbar-width; }";
+  const char* body = R"~(<lu-dropdown #dd><popup><option>one</option><option selected>two</option></popup></lu-dropdown>
+                         <lu-dropdown #rtl dir="rtl"><popup><option selected>three</option></popup></lu-dropdown>)~";
+  struct Case {
+    double dpi;
+    Rect button, field, rtlButton;
+  } cases[] = {
+      {96, {186, 1, 17, 16}, {3, 1, 183, 12}, {3, 19, 17, 16}},
+      {144, {279, 1.5, 25.5, 24}, {4.5, 1.5, 274.5, 18}, {4.5, 28.5, 25.5, 24}},
+  };
+  for (const Case& c : cases) {
+    Laid laid(body, css, c.dpi);
+    ASSERT_NE(laid.root, nullptr);
+    EXPECT_PRED2(Near, laid.At("#dd > button"), c.button) << c.dpi;
+    EXPECT_PRED2(Near, laid.At("#rtl > button"), c.rtlButton) << c.dpi;
+    const Box* dd = laid.BoxOf("#dd");
+    ASSERT_EQ(dd->children.size(), 2u);
+    const Box& field = *dd->children.front();
+    EXPECT_PRED2(Near, field.Absolute(), c.field) << c.dpi;
+    ASSERT_EQ(field.text.size(), 1u);
+    EXPECT_EQ(field.text[0].text, "two");
+    const Box& rtlField = *laid.BoxOf("#rtl")->children.front();
+    EXPECT_NEAR(rtlField.Absolute().Right(), laid.At("#rtl").Right() - laid.BoxOf("#rtl")->border.right, 0.01) << c.dpi;
+  }
+}
 
 TEST(Layout, TextLinesAlign) {
   Laid centred(R"~(<div #p style="width: 100px; font-size: 10px; text-align: center">ab cd</div>)~");

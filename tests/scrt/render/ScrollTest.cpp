@@ -204,15 +204,16 @@ TEST(PopupTest, TheOwnersSizeLimitsTheRowsShownAndTheCurrentOptionIsRevealed) {
 TEST(PopupTest, TheClosedFieldShowsTheTextOfTheChoice) {
   Laid laid(kDropdown, "#dd { behavior: dropdown-select; font-size: 10px; }");
   dom::Element& dd = *laid.Element("#dd");
-  const Box* field = laid.BoxOf("#dd");
-  ASSERT_NE(field, nullptr);
-  EXPECT_TRUE(field->text.empty());  // nothing chosen yet
+  // The text stands in the field, the first box of the dropdown's row.
+  auto shown = [&] { return laid.BoxOf("#dd")->children.front().get(); };
+  ASSERT_NE(laid.BoxOf("#dd"), nullptr);
+  EXPECT_TRUE(shown()->text.empty());  // nothing chosen yet
   dd.SetValue(1);
   Relayout(laid);
-  field = laid.BoxOf("#dd");
+  const Box* field = shown();
   ASSERT_EQ(field->text.size(), 1u);
   EXPECT_EQ(field->text[0].text, "b");
-  // The words belong to the field: a press on them opens the list.
+  // The words belong to the dropdown: a press on them opens the list.
   Rect r = field->text[0].rect.Moved(field->Absolute().x, field->Absolute().y);
   EXPECT_EQ(HitTest(*laid.root, {r.x + 1, r.y + 1}), &dd);
   // A caption of the page's own takes the place of the generated text.
@@ -220,6 +221,7 @@ TEST(PopupTest, TheClosedFieldShowsTheTextOfTheChoice) {
   caption->SetText("own");
   dd.Insert(caption, 0);
   Relayout(laid);
+  EXPECT_EQ(shown()->element, caption.get());
   EXPECT_TRUE(laid.BoxOf("#dd")->text.empty());
 }
 

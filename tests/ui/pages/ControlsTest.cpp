@@ -41,6 +41,7 @@ TEST_F(ControlsTest, BrandConstantsFollowTheBrand) {
     EXPECT_EQ(Get("#install-button").StyleValue("color"), c.textColor);
     EXPECT_THAT(Get("#options-link").StyleValue("outline"), ::testing::IsEmpty());
     view->GetInput().SetFocus(&Get("#install-button"), true);
+    Advance(80);  // the outline's transition
     EXPECT_EQ(Get("#install-button").StyleValue("outline"), std::string("4px solid ") + c.focusOutline);
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
   }
