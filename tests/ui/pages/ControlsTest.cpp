@@ -41,7 +41,9 @@ TEST_F(ControlsTest, BrandConstantsFollowTheBrand) {
     EXPECT_EQ(Get("#install-button").StyleValue("color"), c.textColor);
     EXPECT_THAT(Get("#options-link").StyleValue("outline"), ::testing::IsEmpty());
     view->GetInput().SetFocus(&Get("#install-button"), true);
-    Advance(80);  // the outline's transition
+    // The restyle starts the outline's transition, which the clock then runs to its end.
+    Get("#install-button").StyleValue("outline");
+    Advance(80);
     EXPECT_EQ(Get("#install-button").StyleValue("outline"), std::string("4px solid ") + c.focusOutline);
     EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
   }
