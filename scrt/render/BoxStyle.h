@@ -86,7 +86,7 @@ struct BoxStyle {
   bool underline = false;
   WhiteSpace whiteSpace = WhiteSpace::Normal;
 
-  dom::Color background;  // transparent when none
+  dom::Color background{0, 0, 0, 0};  // transparent when none
   std::string backgroundImage;  // absolute URL
   bool backgroundStretch = false;  // background-size 100% 100% (or cover, contain)
   bool backgroundRepeat = true;

@@ -219,6 +219,7 @@ TEST(Layout, ADropdownIsARowOfItsFieldAndItsArrowButton) {
     EXPECT_PRED2(Near, field.Absolute(), c.field) << c.dpi;
     ASSERT_EQ(field.text.size(), 1u);
     EXPECT_EQ(field.text[0].text, "two");
+    EXPECT_EQ(field.style.background.a, 0) << "the field shows the dropdown's own background";
     const Box& rtlField = *laid.BoxOf("#rtl")->children.front();
     EXPECT_NEAR(rtlField.Absolute().Right(), laid.At("#rtl").Right() - laid.BoxOf("#rtl")->border.right, 0.01) << c.dpi;
   }

@@ -119,6 +119,9 @@ protected:
               StringList{});
     ASSERT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"edge", L"IDS_QUAYHOLD_AND_EDGE"}),
               StringList{});
+    // The choices an installer presets, so the closed dropdowns show them.
+    ASSERT_EQ(engine.Call(L"ChangeDefaultValue", {L"languageDropdown.current", L"en"}), StringList{});
+    ASSERT_EQ(engine.Call(L"ChangeDefaultValue", {L"importDropdown.current", L"chrome"}), StringList{});
   }
 
   void Show(const Page& page) {
