@@ -15,7 +15,8 @@
 namespace scrt::dom {
 namespace {
 
-struct Spec {
+// How one property moves: its duration and its timing curve.
+struct Course {
   std::int64_t duration = 0;
   double x1 = 0, y1 = 0, x2 = 1, y2 = 1;  // linear
 };
@@ -32,7 +33,7 @@ std::optional<std::int64_t> Milliseconds(const std::string& token) {
 }
 
 // The curve of a timing keyword or cubic-bezier(); false for anything else.
-bool Timing(const std::string& token, Spec& spec) {
+bool ReadTiming(const std::string& token, Course& course) {
   static const struct {
     const char* name;
     double x1, y1, x2, y2;
@@ -41,36 +42,36 @@ bool Timing(const std::string& token, Spec& spec) {
   std::string t = ToLower(token);
   for (const auto& c : curves)
     if (t == c.name) {
-      spec.x1 = c.x1, spec.y1 = c.y1, spec.x2 = c.x2, spec.y2 = c.y2;
+      course.x1 = c.x1, course.y1 = c.y1, course.x2 = c.x2, course.y2 = c.y2;
       return true;
     }
   double v[4];
   if (std::sscanf(t.c_str(), "cubic-bezier(%lf ,%lf ,%lf ,%lf )", &v[0], &v[1], &v[2], &v[3]) == 4) {
-    spec.x1 = v[0], spec.y1 = v[1], spec.x2 = v[2], spec.y2 = v[3];
+    course.x1 = v[0], course.y1 = v[1], course.x2 = v[2], course.y2 = v[3];
     return true;
   }
   return false;
 }
 
 // "property [timing] duration", comma-separated, as longhands.
-std::map<std::string, Spec> ParseTransition(const std::string& value) {
-  std::map<std::string, Spec> out;
+std::map<std::string, Course> ParseTransition(const std::string& value) {
+  std::map<std::string, Course> out;
   for (const std::string& item : SplitTopLevel(value, ',')) {
-    Spec spec;
+    Course course;
     std::string property;
     bool timed = false;
     for (const std::string& token : SplitValue(item)) {
       if (std::optional<std::int64_t> ms = Milliseconds(token)) {
-        if (!timed) spec.duration = *ms;  // a second time is the delay, not kept
+        if (!timed) course.duration = *ms;  // a second time is the delay, not kept
         timed = true;
-      } else if (!Timing(token, spec)) {
+      } else if (!ReadTiming(token, course)) {
         property = ToLower(token);
       }
     }
-    if (property.empty() || spec.duration <= 0) continue;
+    if (property.empty() || course.duration <= 0) continue;
     std::vector<std::string> longhands = Longhands(property);
     if (longhands.empty()) longhands.push_back(property);
-    for (const std::string& name : longhands) out[name] = spec;
+    for (const std::string& name : longhands) out[name] = course;
   }
   return out;
 }
@@ -142,12 +143,12 @@ std::string Mix(const std::string& property, const std::string& from, const std:
 }  // namespace
 
 void Transitions::Apply(Element& element, Environment& env, const ComputedStyle& shown, ComputedStyle& fresh) {
-  std::map<std::string, Spec> specs = ParseTransition(fresh.Get("transition"));
+  std::map<std::string, Course> courses = ParseTransition(fresh.Get("transition"));
   std::int64_t now = env.Timers().GetClock().NowMs();
   bool started = false;
   for (auto it = running.begin(); it != running.end();)
-    it = specs.count(it->first) ? std::next(it) : running.erase(it);
-  for (const auto& [property, spec] : specs) {
+    it = courses.count(it->first) ? std::next(it) : running.erase(it);
+  for (const auto& [property, course] : courses) {
     std::string target = fresh.Has(property) ? fresh.Get(property) : std::string();
     auto it = running.find(property);
     if (it == running.end() || it->second.to != target) {
@@ -156,7 +157,7 @@ void Transitions::Apply(Element& element, Environment& env, const ComputedStyle&
         if (it != running.end()) running.erase(it);
         continue;
       }
-      Running r{current, target, now, spec.duration, spec.x1, spec.y1, spec.x2, spec.y2};
+      Running r{current, target, now, course.duration, course.x1, course.y1, course.x2, course.y2};
       it = running.insert_or_assign(property, r).first;
       started = true;
     }

@@ -146,12 +146,12 @@ TEST_F(SelectorTest, SelectionStartsAtItsElement) {
 
 TEST_F(SelectorTest, SpecificityOrdersIdsClassesAndTags) {
   Element& b1 = *root->SelectFirst("#b1");
-  auto spec = [&](const char* s) { return Selector::Parse(s)->MatchSpecificity(b1); };
-  EXPECT_GT(spec("#b1"), spec("group .prominent.inline.x, .prominent.inline"));
-  EXPECT_GT(spec(".prominent"), spec("body group lu-button"));
-  EXPECT_GT(spec("lu-button:hover"), spec("lu-button"));
-  EXPECT_EQ(spec("#nothing"), -1);
-  EXPECT_EQ(spec("#nothing, lu-button"), spec("lu-button"));
+  auto weight = [&](const char* s) { return Selector::Parse(s)->MatchSpecificity(b1); };
+  EXPECT_GT(weight("#b1"), weight("group .prominent.inline.x, .prominent.inline"));
+  EXPECT_GT(weight(".prominent"), weight("body group lu-button"));
+  EXPECT_GT(weight("lu-button:hover"), weight("lu-button"));
+  EXPECT_EQ(weight("#nothing"), -1);
+  EXPECT_EQ(weight("#nothing, lu-button"), weight("lu-button"));
 }
 
 }  // namespace
