@@ -49,6 +49,8 @@ void Layout::BuildField(dom::Element& e, Box& box) {
   // The field's text takes the room its buttons leave, in a row that runs
   // from the leading edge.
   box.style.flow = Flow::Horizontal;
+  // Its text stands in the middle of the field's height, as in a system dropdown.
+  if (!box.style.verticalAlign) box.style.verticalAlign = Align::Center;
   auto field = std::make_unique<Box>();
   field->style = AnonymousStyle(box.style);
   field->style.width = Length{Length::Flex, 1};

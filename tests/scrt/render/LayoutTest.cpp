@@ -205,8 +205,8 @@ TEST(Layout, ADropdownIsARowOfItsFieldAndItsArrowButton) {
     double dpi;
     Rect button, field, rtlButton;
   } cases[] = {
-      {96, {186, 1, 17, 16}, {3, 1, 183, 12}, {3, 19, 17, 16}},
-      {144, {279, 1.5, 25.5, 24}, {4.5, 1.5, 274.5, 18}, {4.5, 28.5, 25.5, 24}},
+      {96, {186, 1, 17, 16}, {3, 3, 183, 12}, {3, 19, 17, 16}},
+      {144, {279, 1.5, 25.5, 24}, {4.5, 4.5, 274.5, 18}, {4.5, 28.5, 25.5, 24}},
   };
   for (const Case& c : cases) {
     Laid laid(body, css, c.dpi);
