@@ -35,17 +35,18 @@ struct Step {
 struct Case {
   const char* name;
   const wchar_t* page;
-  std::vector<Step> steps;
-  bool closes;  // the person's last act closed the window
+  std::vector<Step> steps;  // the last one ends with the person closing the window
 };
 
-// Presses a button of the message box that the UI window owns, once it shows.
+// Presses a button of the message box that the UI window owns, once it shows;
+// the only box these pages ask is the cancel question, a Yes/No box.
 void AnswerBox(HWND owner, int button) {
   for (int tries = 0; tries < 300; ++tries) {
     Sleep(10);
     HWND box = nullptr;
     while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
       if (GetWindow(box, GW_OWNER) != owner || !IsWindowVisible(box)) continue;
+      EXPECT_TRUE(GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO)) << "not a Yes/No box";
       PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
       return;
     }
@@ -105,12 +106,8 @@ TEST_P(DrivenPages, AnswerTheInstallerAsThePersonActs) {
     if (person.joinable()) person.join();
   }
 
-  if (c.closes) {
-    for (int tries = 0; tries < 200 && IsWindow(window); ++tries) Sleep(10);
-    EXPECT_FALSE(IsWindow(window)) << "the window did not close";
-  } else {
-    EXPECT_TRUE(IsWindow(window)) << "the window closed";
-  }
+  for (int tries = 0; tries < 200 && IsWindow(window); ++tries) Sleep(10);
+  EXPECT_FALSE(IsWindow(window)) << "the window did not close";
   engine.Reset();
 }
 
@@ -147,8 +144,7 @@ const Case kCases[] = {
             {"close", L"by-chrome", 0, IDNO},
             {"click", L"#options-link"}},
            {L"Event:OptionsLinkClick", L"DefaultBrowser:No"}),
-      Wait({{"close", L"by-chrome", 0, IDYES}}, {L"Event:WindowCloseButtonClick", L"DefaultBrowser:No"})},
-     true},
+      Wait({{"close", L"by-chrome", 0, IDYES}}, {L"Event:WindowCloseButtonClick", L"DefaultBrowser:No"})}},
     {"InstallOptionsKeepTheChoicesAcrossReloads",
      L"install/options.htm",
      {Wait({{"click", L"#install-button"}},
@@ -166,8 +162,7 @@ const Case kCases[] = {
       Show(L"install/options.htm"), kSwap,
       Wait({{"click", L"#install-button"}}, Event(L"InstallButtonClick", kChosen)),
       Wait({{"close", L"by-chrome", 0, IDNO}, {"click", L"#back-link"}}, Event(L"BackLinkClick", kChosen)),
-      Wait({{"close", L"by-chrome", 0, IDYES}}, Event(L"WindowCloseButtonClick", kChosen))},
-     true},
+      Wait({{"close", L"by-chrome", 0, IDYES}}, Event(L"WindowCloseButtonClick", kChosen))}},
     // No question here: the close is reported at once.
     {"UninstallWelcome",
      L"uninstall/welcome.htm",
@@ -179,13 +174,11 @@ const Case kCases[] = {
       Wait({{"check", L"#delete-browsing-data-checkbox", 1}, {"click", L"#repair-button"}},
            {L"Event:RepairButtonClick", L"DeleteBrowsingData:Yes"}),
       Wait({{"check", L"#delete-browsing-data-checkbox", 0}, kCloseButton},
-           {L"Event:WindowCloseButtonClick", L"DeleteBrowsingData:No"})},
-     true},
+           {L"Event:WindowCloseButtonClick", L"DeleteBrowsingData:No"})}},
     {"UninstallFinish",
      L"uninstall/finish.htm",
      {Wait({{"click", L"#ok-button"}}, {L"Event:OKButtonClick"}),
-      Wait({kCloseButton}, {L"Event:WindowCloseButtonClick"})},
-     true},
+      Wait({kCloseButton}, {L"Event:WindowCloseButtonClick"})}},
     // The pages with a greyed close button refuse a close; the last one
     // reports it once the installer has enabled the button.
     {"PagesWithoutCloseButton",
@@ -195,8 +188,7 @@ const Case kCases[] = {
       Show(L"install/progress.htm"), kSwap, {{}, {kCloseButton}, {}},
       Show(L"uninstall/progress.htm"), kSwap, {{}, {kCloseButton}, {}},
       Command({L"ChangeValue", L"view.closeButton.disabled", L"false"}),
-      Wait({kCloseButton}, {L"Event:WindowCloseButtonClick"})},
-     true},
+      Wait({kCloseButton}, {L"Event:WindowCloseButtonClick"})}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Tirvo, DrivenPages, testing::ValuesIn(kCases),
