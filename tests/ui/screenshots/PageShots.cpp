@@ -5,19 +5,11 @@
 // the clock.
 // The pictures go into the working folder as <page>-<variant>.bmp; the runner
 // beside this file compares them with the accepted ones.
-#include <engine/components>
+#include "../ShippedUi.h"
 
-#include "../../engine/UiWindow.h"
-#include "embedded_data.h"
-#include "resource_url.h"
-
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <vector>
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0  // declared only for Windows 8.1 and later
@@ -26,66 +18,7 @@
 namespace {
 
 using components::Engine;
-using uitest::FindUiWindow;
 using StringList = std::vector<std::wstring>;
-
-std::filesystem::path BesideTheProgram(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return std::filesystem::path(self).parent_path() / name;
-}
-
-std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
-// The engine's test variant, loaded once for the process as the plug-in loads the real one.
-class TestRuntime : public testing::Environment {
-public:
-  void SetUp() override {
-    static const std::vector<std::uint8_t> packed = ReadFile(BesideTheProgram(L"scrt-test.pack"));
-    ASSERT_FALSE(packed.empty()) << "scrt-test.pack is missing beside the program";
-    components::ScrtLdr::Instance().Init(
-        {"SciterRuntimeLoader", {packed.data(), static_cast<std::uint32_t>(packed.size())}});
-    input = reinterpret_cast<ScrtTestInput_ptr>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"scrt.dll"), "ScrtTestInput")));
-    ASSERT_NE(input, nullptr) << "the loaded engine is not the test variant";
-  }
-  void TearDown() override { components::ScrtLdr::Instance().Reset(); }
-
-  static inline ScrtTestInput_ptr input = nullptr;
-};
-const auto* const testRuntime = testing::AddGlobalTestEnvironment(new TestRuntime);
-
-Engine::Config ShotConfig() {
-  Engine::Config config;
-  config.name = "Engine";
-  config.module = GetModuleHandleW(nullptr);
-  config.bufferSize = 0x10000;
-  config.timeoutMs = 60000;
-  config.taskQueueSize = 16;
-  auto& ui = config.ui;
-  ui.name = "Lumora";
-  ui.windowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  ui.archive = lumora::UiArchive();
-  ui.isValidResource = IsKnownResourcePath;
-  ui.isValidResourceUrl = IsKnownResourceUrl;
-  ui.getResourceUrl = LookupResourceUrl;
-  ui.startUrl = L"this://app/main.htm";
-  ui.brand = lumora::Brand();
-  return config;
-}
-
-// The virtual clock belongs to the view, which lives on the UI thread: the
-// window is subclassed so that a message sent to it moves the clock there.
-const UINT kAdvanceMessage = RegisterWindowMessageW(L"LumoraShotsAdvance");
-WNDPROC originalProc = nullptr;
-
-LRESULT CALLBACK ShotProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kAdvanceMessage) return TestRuntime::input(window, "advance", nullptr, static_cast<SC_INT>(wParam));
-  return CallWindowProcW(originalProc, window, message, wParam, lParam);
-}
 
 struct Variant {
   const char* name;
@@ -102,12 +35,10 @@ struct Page {
 class PageShots : public testing::Test {
 protected:
   void Start(const Variant& v) {
-    engine.Init(ShotConfig());
+    engine.Init(shippedui::ShippedConfig());
     ASSERT_EQ(engine.Call(L"Init", {}), StringList{});
-    window = FindUiWindow();
+    window = shippedui::TakeWindow();
     ASSERT_NE(window, nullptr);
-    originalProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ShotProc)));
     // A display of another scale announces itself to the window as the system does.
     if (v.dpi != 96) {
       RECT suggested{};
@@ -132,7 +63,7 @@ protected:
     // run; told that it has the focus on every page, it is in one state.
     SendMessageW(window, WM_SETFOCUS, 0, 0);
     // Long enough for every transition and fade of a page to end.
-    SendMessageW(window, kAdvanceMessage, 2000, 0);
+    shippedui::Do(window, {"advance", nullptr, 2000});
   }
 
   // The client area as the window draws it, into a picture of 24 bits a pixel.

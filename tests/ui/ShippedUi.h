@@ -1,0 +1,104 @@
+// The shipped interface of one brand in the real window of the engine's test
+// variant: the variant loaded once for the process as the plug-in loads the
+// real one, an Engine configuration serving the brand's archive, and the
+// variant's test input, done on the UI thread where the view lives.
+#pragma once
+
+#include <engine/components>
+
+#include "../engine/UiWindow.h"
+#include "embedded_data.h"
+#include "resource_url.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace shippedui {
+
+inline std::filesystem::path BesideTheProgram(const wchar_t* name) {
+  wchar_t self[MAX_PATH];
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  return std::filesystem::path(self).parent_path() / name;
+}
+
+inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// The engine's test variant, loaded once for the process.
+class TestRuntime : public testing::Environment {
+public:
+  void SetUp() override {
+    static const std::vector<std::uint8_t> packed = ReadFile(BesideTheProgram(L"scrt-test.pack"));
+    ASSERT_FALSE(packed.empty()) << "scrt-test.pack is missing beside the program";
+    components::ScrtLdr::Instance().Init(
+        {"SciterRuntimeLoader", {packed.data(), static_cast<std::uint32_t>(packed.size())}});
+    input = reinterpret_cast<ScrtTestInput_ptr>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"scrt.dll"), "ScrtTestInput")));
+    ASSERT_NE(input, nullptr) << "the loaded engine is not the test variant";
+  }
+  void TearDown() override { components::ScrtLdr::Instance().Reset(); }
+
+  static inline ScrtTestInput_ptr input = nullptr;
+};
+inline const auto* const testRuntime = testing::AddGlobalTestEnvironment(new TestRuntime);
+
+inline components::Engine::Config ShippedConfig() {
+  components::Engine::Config config;
+  config.name = "Engine";
+  config.module = GetModuleHandleW(nullptr);
+  config.bufferSize = 0x10000;
+  config.timeoutMs = 60000;
+  config.taskQueueSize = 16;
+  auto& ui = config.ui;
+  ui.name = "Lumora";
+  ui.windowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+  ui.archive = lumora::UiArchive();
+  ui.isValidResource = IsKnownResourcePath;
+  ui.isValidResourceUrl = IsKnownResourceUrl;
+  ui.getResourceUrl = LookupResourceUrl;
+  ui.startUrl = L"this://app/main.htm";
+  ui.brand = lumora::Brand();
+  return config;
+}
+
+// One action of the test input, carried to the UI thread by a message.
+struct Input {
+  const char* action;
+  const wchar_t* argument;
+  int number;
+};
+
+// The view belongs to the UI thread: the window is subclassed so that a
+// message sent to it does the action there, from whichever thread sent it.
+inline const UINT kInputMessage = RegisterWindowMessageW(L"LumoraShippedUiInput");
+inline WNDPROC originalProc = nullptr;
+
+inline LRESULT CALLBACK InputProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kInputMessage) {
+    const Input& in = *reinterpret_cast<const Input*>(lParam);
+    return TestRuntime::input(window, in.action, in.argument, in.number);
+  }
+  return CallWindowProcW(originalProc, window, message, wParam, lParam);
+}
+
+// The window of the UI thread just started, ready for Do.
+inline HWND TakeWindow() {
+  HWND window = uitest::FindUiWindow();
+  if (window)
+    originalProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&InputProc)));
+  return window;
+}
+
+// True when the action found its element and was done; returns when it is.
+inline bool Do(HWND window, const Input& in) {
+  return SendMessageW(window, kInputMessage, 0, reinterpret_cast<LPARAM>(&in)) != 0;
+}
+
+}  // namespace shippedui
