@@ -5,6 +5,7 @@
 
 #include <engine/components>
 
+#include "BoxPress.h"
 #include "UiWindow.h"
 
 #include "embedded_data.h"
@@ -79,38 +80,5 @@ public:
   void TearDown() override { components::ScrtLdr::Instance().Reset(); }
 };
 inline const auto* const loadedEngine = testing::AddGlobalTestEnvironment(new LoadedEngine);
-
-// What a person would see and do: finds the page's message box, reads its
-// buttons and its place, and presses one.
-struct BoxPress {
-  int pressId;
-  std::vector<int> ids;
-  std::map<int, std::wstring> texts;
-  RECT box{};
-  bool found = false;
-
-  inline void Run(HWND owner) {
-    for (int tries = 0; tries < 500 && !found; ++tries) {
-      Sleep(10);
-      HWND candidate = nullptr;
-      while ((candidate = FindWindowExW(nullptr, candidate, L"#32770", nullptr)) != nullptr) {
-        if (GetWindow(candidate, GW_OWNER) != owner || !IsWindowVisible(candidate)) continue;
-        Sleep(50);  // the hook has relabelled and moved it on activation
-        for (int id : ids) {
-          wchar_t text[64] = {};
-          if (GetDlgItem(candidate, id)) {
-            GetDlgItemTextW(candidate, id, text, 64);
-            texts[id] = text;
-          }
-        }
-        GetWindowRect(candidate, &box);
-        found = true;
-        PostMessageW(candidate, WM_COMMAND, MAKEWPARAM(pressId, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(candidate, pressId)));
-        break;
-      }
-    }
-  }
-};
 
 }  // namespace uitest

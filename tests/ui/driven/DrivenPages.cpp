@@ -2,6 +2,7 @@
 // and a person drive them: the installer waits for the page's next event
 // while the person, on a thread of its own, clicks, checks, chooses and closes
 // the window through the engine's test input, and answers the cancel question.
+#include "../../engine/BoxPress.h"
 #include "../ShippedUi.h"
 
 #include <chrono>
@@ -38,32 +39,22 @@ struct Case {
   std::vector<Step> steps;  // the last one ends with the person closing the window
 };
 
-// Presses a button of the message box that the UI window owns, once it shows;
-// the only box these pages ask is the cancel question, a Yes/No box.
-void AnswerBox(HWND owner, int button) {
-  for (int tries = 0; tries < 300; ++tries) {
-    Sleep(10);
-    HWND box = nullptr;
-    while ((box = FindWindowExW(nullptr, box, L"#32770", nullptr)) != nullptr) {
-      if (GetWindow(box, GW_OWNER) != owner || !IsWindowVisible(box)) continue;
-      EXPECT_TRUE(GetDlgItem(box, IDYES) && GetDlgItem(box, IDNO)) << "not a Yes/No box";
-      PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-      return;
-    }
-  }
-  ADD_FAILURE() << "no message box to answer";
-}
-
 void Perform(HWND window, const std::vector<Act>& acts) {
   for (const Act& act : acts) {
+    // The only box these pages ask is the cancel question, a Yes/No box.
+    uitest::BoxPress press{act.box, {IDYES, IDNO}};
     std::thread answering;
-    if (act.box) answering = std::thread(AnswerBox, window, act.box);
+    if (act.box) answering = std::thread([&] { press.Run(window); });
     const bool done = shippedui::Do(window, {act.action, act.argument, act.number});
     // Whether a close went through is what the steps check, not the input's result.
     if (std::string(act.action) != "close") {
       EXPECT_TRUE(done) << act.action;
     }
-    if (answering.joinable()) answering.join();
+    if (answering.joinable()) {
+      answering.join();
+      EXPECT_TRUE(press.found) << "no message box to answer";
+      EXPECT_FALSE(press.texts[IDYES].empty() || press.texts[IDNO].empty()) << "not a Yes/No box";
+    }
   }
 }
 
