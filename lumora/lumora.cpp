@@ -5,7 +5,7 @@
 #include <nsis/nsis>
 
 #include "embedded_data.h"
-#include "resource_url.h"
+#include "engine_configuration.h"
 
 #include <mutex>
 
@@ -16,43 +16,9 @@ constexpr const char* kSource = "lumora/lumora";
 HINSTANCE ModuleInstance = nullptr;
 bool FirstInitPending = true;
 
-bool IsWindows8OrLater() {
-  OSVERSIONINFOEXW info{};
-  info.dwOSVersionInfoSize = sizeof(info);
-  info.dwMajorVersion = 6;
-  info.dwMinorVersion = 2;
-  info.wServicePackMajor = 0;
-  DWORDLONG mask = 0;
-  mask = VerSetConditionMask(mask, VER_MAJORVERSION, VER_GREATER_EQUAL);
-  mask = VerSetConditionMask(mask, VER_MINORVERSION, VER_GREATER_EQUAL);
-  mask = VerSetConditionMask(mask, VER_SERVICEPACKMAJOR, VER_GREATER_EQUAL);
-  return VerifyVersionInfoW(&info, VER_MAJORVERSION | VER_MINORVERSION | VER_SERVICEPACKMAJOR, mask) != FALSE;
-}
-
-components::Engine::Config EngineConfiguration() {
-  components::Engine::Config config;
-  config.name = "Engine";
-  config.module = ModuleInstance;
-  config.bufferSize = 0x10000;
-  config.timeoutMs = 1200000;
-  config.taskQueueSize = 16;
-  components::Core::UiConfig& ui = config.ui;
-  ui.name = "Lumora";
-  ui.windowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  ui.archive = lumora::UiArchive();
-  ui.isValidResource = IsKnownResourcePath;
-  ui.isValidResourceUrl = IsKnownResourceUrl;
-  ui.getResourceUrl = LookupResourceUrl;
-  ui.startUrl = L"this://app/main.htm";
-  ui.brand = lumora::Brand();
-  ui.useDirect2D = IsWindows8OrLater();
-  ui.debug = false;
-  return config;
-}
-
 components::StringList BootstrapEngine() {
   components::Engine& engine = components::Engine::Instance();
-  engine.Init(EngineConfiguration());
+  engine.Init(lumora::EngineConfiguration(ModuleInstance));
   return engine.Call(L"Init", components::EmptyStringList());
 }
 

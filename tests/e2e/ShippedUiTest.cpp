@@ -2,7 +2,7 @@
 // channel with the archive and resource tables that the plug-in carries.
 #include "../engine/UiThread.h"
 
-#include "resource_url.h"
+#include "engine_configuration.h"
 
 #include <thread>
 
@@ -10,12 +10,10 @@ namespace {
 
 using namespace uitest;
 
+// The plug-in's own configuration, owned by this program.
 Engine::Config ShippedConfig() {
-  Engine::Config config = TestConfig();
-  config.ui.archive = lumora::UiArchive();
-  config.ui.isValidResource = IsKnownResourcePath;
-  config.ui.isValidResourceUrl = IsKnownResourceUrl;
-  config.ui.getResourceUrl = LookupResourceUrl;
+  Engine::Config config = lumora::EngineConfiguration(GetModuleHandleW(nullptr));
+  config.timeoutMs = 20000;
   return config;
 }
 

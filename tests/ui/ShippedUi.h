@@ -7,8 +7,7 @@
 #include <engine/components>
 
 #include "../engine/UiWindow.h"
-#include "embedded_data.h"
-#include "resource_url.h"
+#include "engine_configuration.h"
 
 #include <gtest/gtest.h>
 
@@ -48,22 +47,11 @@ public:
 };
 inline const auto* const testRuntime = testing::AddGlobalTestEnvironment(new TestRuntime);
 
+// The plug-in's own configuration, owned by this program and with a time-out
+// that ends a hanging test in minutes.
 inline components::Engine::Config ShippedConfig() {
-  components::Engine::Config config;
-  config.name = "Engine";
-  config.module = GetModuleHandleW(nullptr);
-  config.bufferSize = 0x10000;
+  components::Engine::Config config = lumora::EngineConfiguration(GetModuleHandleW(nullptr));
   config.timeoutMs = 60000;
-  config.taskQueueSize = 16;
-  auto& ui = config.ui;
-  ui.name = "Lumora";
-  ui.windowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-  ui.archive = lumora::UiArchive();
-  ui.isValidResource = IsKnownResourcePath;
-  ui.isValidResourceUrl = IsKnownResourceUrl;
-  ui.getResourceUrl = LookupResourceUrl;
-  ui.startUrl = L"this://app/main.htm";
-  ui.brand = lumora::Brand();
   return config;
 }
 
