@@ -1,7 +1,7 @@
 // The parts of controls that the engine makes rather than the page, in a
 // real window under Wine: a check box's tick, drawn by its generated box,
 // and a dropdown's arrow button.
-#include "RenderWindow.h"
+#include "WindowUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -43,53 +43,28 @@ protected:
     window.files["this://test/parts.htm"] = kPage;
     ASSERT_TRUE(window.Open("this://test/parts.htm", 240, 200));
   }
-  dom::Element& Get(const char* selector) {
-    dom::Element* e = window.view->Find(selector);
-    EXPECT_NE(e, nullptr) << selector;
-    return *e;
-  }
-  Rect BoxOf(const dom::Element& e) {
-    std::optional<Rect> box = window.renderer->BoxOf(e);
-    EXPECT_TRUE(box);
-    return box.value_or(Rect{});
-  }
-  void ClickAt(POINT p) {
-    LPARAM at = MAKELPARAM(p.x, p.y);
-    PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(window.hwnd, WM_LBUTTONUP, 0, at);
-    window.Pump();
-  }
-  COLORREF PixelAt(int x, int y) {
-    window.renderer->Update();
-    window.Pump(50);
-    HDC dc = GetDC(window.hwnd);
-    COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window.hwnd, dc);
-    return c;
-  }
   static bool Dark(COLORREF c) { return GetRValue(c) < 96 && GetGValue(c) < 96 && GetBValue(c) < 96; }
   // The long stroke of the tick crosses the box a little right of and below
   // its centre; the box's top left corner stays white.
   COLORREF StrokeOf(const char* mark) {
-    Rect box = BoxOf(Get(mark));
-    return PixelAt(static_cast<int>(box.x) + 9, static_cast<int>(box.y) + 8);
+    Rect box = window.BoxOf(window.Get(mark));
+    return window.PixelAt({static_cast<int>(box.x) + 9, static_cast<int>(box.y) + 8});
   }
   COLORREF CornerOf(const char* mark) {
-    Rect box = BoxOf(Get(mark));
-    return PixelAt(static_cast<int>(box.x) + 3, static_cast<int>(box.y) + 3);
+    Rect box = window.BoxOf(window.Get(mark));
+    return window.PixelAt({static_cast<int>(box.x) + 3, static_cast<int>(box.y) + 3});
   }
 
-  testing::RenderWindow window;
+  testing::WindowUnderTest window;
 };
 
 TEST_F(ControlPartsWindowTest, TheTickShowsWhileTheBoxIsChecked) {
-  Rect box = BoxOf(Get("#ltr-mark"));
+  Rect box = window.BoxOf(window.Get("#ltr-mark"));
   EXPECT_NEAR(box.w, 16, 0.01);
   EXPECT_EQ(StrokeOf("#ltr-mark"), RGB(255, 255, 255));
   // A click on the box checks it: the tick appears.
-  ClickAt({static_cast<LONG>(box.x + box.w / 2), static_cast<LONG>(box.y + box.h / 2)});
-  ASSERT_TRUE(Get("#ltr").HasState(dom::State::Checked));
+  window.ClickAt({static_cast<LONG>(box.x + box.w / 2), static_cast<LONG>(box.y + box.h / 2)});
+  ASSERT_TRUE(window.Get("#ltr").HasState(dom::State::Checked));
   EXPECT_TRUE(Dark(StrokeOf("#ltr-mark")));
   EXPECT_EQ(CornerOf("#ltr-mark"), RGB(255, 255, 255));
   // Scripts setting the state show and hide it too.
@@ -99,36 +74,36 @@ TEST_F(ControlPartsWindowTest, TheTickShowsWhileTheBoxIsChecked) {
   EXPECT_TRUE(Dark(StrokeOf("#ltr-mark")));
   // Right to left the box stands at the right and the tick, moved the other
   // way, stands in it as it does left to right.
-  EXPECT_GT(BoxOf(Get("#rtl-mark")).x, 200);
+  EXPECT_GT(window.BoxOf(window.Get("#rtl-mark")).x, 200);
   EXPECT_TRUE(Dark(StrokeOf("#rtl-mark")));
   EXPECT_EQ(CornerOf("#rtl-mark"), RGB(255, 255, 255));
 }
 
 TEST_F(ControlPartsWindowTest, TheArrowButtonEndsTheFieldAndOpensTheListUnderTheDropdown) {
-  dom::Element& dropdown = Get("#dd");
+  dom::Element& dropdown = window.Get("#dd");
   dom::Element* button = dropdown.SelectFirst("> button");
   ASSERT_NE(button, nullptr);
-  Rect field = BoxOf(dropdown), arrow = BoxOf(*button);
+  Rect field = window.BoxOf(dropdown), arrow = window.BoxOf(*button);
   EXPECT_EQ(arrow.w, 17);
   EXPECT_EQ(arrow.Right(), field.Right() - 1);
   EXPECT_EQ(arrow.h, field.h - 2);
-  EXPECT_EQ(PixelAt(static_cast<int>(arrow.x + arrow.w / 2), static_cast<int>(arrow.y + arrow.h / 2)), RGB(64, 64, 64));
-  ClickAt({static_cast<LONG>(arrow.x + arrow.w / 2), static_cast<LONG>(arrow.y + arrow.h / 2)});
+  EXPECT_EQ(window.PixelAt({static_cast<int>(arrow.x + arrow.w / 2), static_cast<int>(arrow.y + arrow.h / 2)}), RGB(64, 64, 64));
+  window.ClickAt({static_cast<LONG>(arrow.x + arrow.w / 2), static_cast<LONG>(arrow.y + arrow.h / 2)});
   ASSERT_TRUE(dropdown.HasState(dom::State::Expanded));
-  Rect list = BoxOf(*dropdown.SelectFirst("popup"));
+  Rect list = window.BoxOf(*dropdown.SelectFirst("popup"));
   EXPECT_EQ(list.x, field.x);
   EXPECT_EQ(list.y, field.Bottom());
   EXPECT_EQ(list.w, field.w);
 }
 
 TEST_F(ControlPartsWindowTest, AHoverTransitionRunsToItsEndInTheWindow) {
-  dom::Element& dropdown = Get("#dd");
-  Rect field = BoxOf(dropdown);
+  dom::Element& dropdown = window.Get("#dd");
+  Rect field = window.BoxOf(dropdown);
   POINT inside{static_cast<LONG>(field.x + 10), static_cast<LONG>(field.y + field.h / 2)};
-  EXPECT_EQ(PixelAt(inside.x, inside.y), RGB(0xE1, 0xE1, 0xE1));
+  EXPECT_EQ(window.PixelAt(inside), RGB(0xE1, 0xE1, 0xE1));
   PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
   window.Pump(400);
-  EXPECT_EQ(PixelAt(inside.x, inside.y), RGB(0, 0, 0xFF));
+  EXPECT_EQ(window.PixelAt(inside), RGB(0, 0, 0xFF));
 }
 
 }  // namespace

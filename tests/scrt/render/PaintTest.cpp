@@ -1,7 +1,7 @@
 // What the painter shows in a real window of its own: a script's painter
 // (the prominent button's ripple), a vector path picture (the dropdown's
 // arrow) and the theme's progress bars, read back pixel by pixel.
-#include "RenderWindow.h"
+#include "WindowUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +62,11 @@ public:
 
   // The pixel at (x, y) of an element's border box, once the window has drawn.
   COLORREF At(const char* selector, int x, int y) {
-    window.Pump(60);
-    std::optional<Rect> box = window.renderer->BoxOf(*window.view->Find(selector));
+    window.Pump(10);
+    std::optional<Rect> box = window.renderer->BoxOf(window.Get(selector));
     EXPECT_TRUE(box) << selector;
     if (!box) return CLR_INVALID;
-    HDC dc = GetDC(window.hwnd);
-    COLORREF c = GetPixel(dc, static_cast<int>(box->x) + x, static_cast<int>(box->y) + y);
-    ReleaseDC(window.hwnd, dc);
-    return c;
+    return window.PixelAt({static_cast<LONG>(box->x) + x, static_cast<LONG>(box->y) + y});
   }
   void Call(std::string_view fn, const std::vector<std::u16string>& args = {}) {
     script::Result r = window.view->Call(fn, args);
@@ -78,7 +75,7 @@ public:
   }
 
   dom::VirtualClock clock;
-  testing::RenderWindow window;
+  testing::WindowUnderTest window;
 };
 
 ::testing::AssertionResult Near(COLORREF actual, COLORREF expected, int step = 3) {

@@ -1,7 +1,7 @@
 // A dropdown and a scrolling list in a real window under Wine: posted mouse
 // messages open the list over the page, choose an entry and scroll with the
 // wheel, as a person's hand would.
-#include "RenderWindow.h"
+#include "WindowUnderTest.h"
 
 #include <gtest/gtest.h>
 
@@ -72,31 +72,6 @@ protected:
     ASSERT_TRUE(window.Open("this://test/popup.htm", 320, 200));
   }
 
-  dom::Element& Get(const char* selector) {
-    dom::Element* e = window.view->Find(selector);
-    EXPECT_NE(e, nullptr) << selector;
-    return *e;
-  }
-  Rect BoxOf(const dom::Element& e) {
-    std::optional<Rect> box = window.renderer->BoxOf(e);
-    EXPECT_TRUE(box);
-    return box.value_or(Rect{});
-  }
-  POINT Centre(const dom::Element& e) {
-    Rect r = BoxOf(e);
-    return {static_cast<LONG>(r.x + r.w / 2), static_cast<LONG>(r.y + r.h / 2)};
-  }
-  void MoveTo(POINT p) {
-    PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
-    window.Pump();
-  }
-  void ClickAt(POINT p) {
-    LPARAM at = MAKELPARAM(p.x, p.y);
-    PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(window.hwnd, WM_LBUTTONUP, 0, at);
-    window.Pump();
-  }
   // Notches away from the user are positive; the message carries screen
   // coordinates.
   void WheelAt(POINT p, int notches) {
@@ -110,56 +85,49 @@ protected:
     EXPECT_TRUE(r.ok);
     return r.ok && r.value.IsString() ? script::Utf16ToUtf8(r.value.AsString()) : "";
   }
-  COLORREF PixelAt(POINT p) {
-    window.Pump(50);
-    HDC dc = GetDC(window.hwnd);
-    COLORREF c = GetPixel(dc, p.x, p.y);
-    ReleaseDC(window.hwnd, dc);
-    return c;
-  }
 
-  testing::RenderWindow window;
+  testing::WindowUnderTest window;
 };
 
 TEST_F(PopupWindowTest, AClickOpensTheListOverThePageAndAClickOnAnEntryChoosesIt) {
-  dom::Element& dropdown = Get("#short");
+  dom::Element& dropdown = window.Get("#short");
   std::vector<dom::Element*> options = dropdown.SelectAll("option");
-  ClickAt(Centre(dropdown));
+  window.ClickAt(window.Centre(dropdown));
   ASSERT_TRUE(dropdown.HasState(dom::State::Expanded));
   // Under the dropdown, over the green block below it, as wide as the field.
-  Rect field = BoxOf(dropdown), list = BoxOf(*dropdown.SelectFirst("popup"));
+  Rect field = window.BoxOf(dropdown), list = window.BoxOf(*dropdown.SelectFirst("popup"));
   EXPECT_EQ(list.y, field.Bottom());
   EXPECT_EQ(list.x, field.x);
   EXPECT_GE(list.w, field.w);
   EXPECT_EQ(list.h, 62);
-  Rect second = BoxOf(*options[1]);
+  Rect second = window.BoxOf(*options[1]);
   POINT onSecond{static_cast<LONG>(second.x + 30), static_cast<LONG>(second.y + second.h / 2)};
   EXPECT_EQ(window.renderer->ElementAt(onSecond.x, onSecond.y), options[1]);
-  POINT onBelow{onSecond.x, Centre(Get("#below")).y};
+  POINT onBelow{onSecond.x, window.Centre(window.Get("#below")).y};
   EXPECT_EQ(window.renderer->ElementAt(onBelow.x, onBelow.y), options[0]);
   // Hovering highlights the entry as the list's class says, and it shows.
-  MoveTo(onSecond);
+  window.MoveTo(onSecond);
   EXPECT_TRUE(options[1]->HasClass("highlighted"));
-  EXPECT_EQ(PixelAt({onSecond.x + 40, onSecond.y}), RGB(0x00, 0x76, 0xD7));
+  EXPECT_EQ(window.PixelAt({onSecond.x + 40, onSecond.y}), RGB(0x00, 0x76, 0xD7));
 
-  ClickAt(onSecond);
+  window.ClickAt(onSecond);
   EXPECT_FALSE(dropdown.HasState(dom::State::Expanded));
   EXPECT_EQ(dropdown.GetValue(), dom::Value(1));
   EXPECT_EQ(Changes(), "short=1");
-  EXPECT_EQ(window.renderer->ElementAt(onBelow.x, onBelow.y), &Get("#below"));
-  EXPECT_EQ(PixelAt(onBelow), RGB(0x09, 0x88, 0x4C));
+  EXPECT_EQ(window.renderer->ElementAt(onBelow.x, onBelow.y), &window.Get("#below"));
+  EXPECT_EQ(window.PixelAt(onBelow), RGB(0x09, 0x88, 0x4C));
 
   // Open again, a click beside the list closes it and chooses nothing.
-  ClickAt(Centre(dropdown));
+  window.ClickAt(window.Centre(dropdown));
   ASSERT_TRUE(dropdown.HasState(dom::State::Expanded));
-  ClickAt({300, 190});
+  window.ClickAt({300, 190});
   EXPECT_FALSE(dropdown.HasState(dom::State::Expanded));
   EXPECT_EQ(Changes(), "short=1");
 }
 
 TEST_F(PopupWindowTest, TheKeyboardMovesThroughTheOpenListAndEscapeClosesIt) {
-  dom::Element& dropdown = Get("#short");
-  ClickAt(Centre(dropdown));
+  dom::Element& dropdown = window.Get("#short");
+  window.ClickAt(window.Centre(dropdown));
   ASSERT_TRUE(dropdown.HasState(dom::State::Expanded));
   auto press = [&](WPARAM key) {
     PostMessageW(window.hwnd, WM_KEYDOWN, key, 1);
@@ -175,17 +143,17 @@ TEST_F(PopupWindowTest, TheKeyboardMovesThroughTheOpenListAndEscapeClosesIt) {
 }
 
 TEST_F(PopupWindowTest, ALongListIsCutToTheWindowAndTheWheelScrollsIt) {
-  dom::Element& dropdown = Get("#long");
+  dom::Element& dropdown = window.Get("#long");
   std::vector<dom::Element*> options = dropdown.SelectAll("option");
   dropdown.SetValue(20);
-  ClickAt(Centre(dropdown));
+  window.ClickAt(window.Centre(dropdown));
   ASSERT_TRUE(dropdown.HasState(dom::State::Expanded));
   dom::Element& popup = *dropdown.SelectFirst("popup");
-  Rect list = BoxOf(popup);
+  Rect list = window.BoxOf(popup);
   EXPECT_LE(list.Bottom(), 200);
   EXPECT_LT(list.h, 30 * 16);
   // It opened with the current entry in view.
-  Rect current = BoxOf(*options[20]);
+  Rect current = window.BoxOf(*options[20]);
   EXPECT_GE(current.y, list.y);
   EXPECT_LE(current.Bottom(), list.Bottom());
   double before = popup.Scroll().top;
@@ -197,28 +165,28 @@ TEST_F(PopupWindowTest, ALongListIsCutToTheWindowAndTheWheelScrollsIt) {
   WheelAt(inside, 20);
   EXPECT_EQ(popup.Scroll().top, 0);
   // The first entry is back at the list's top, and a click takes it.
-  Rect first = BoxOf(*options[0]);
+  Rect first = window.BoxOf(*options[0]);
   EXPECT_EQ(first.y, list.y + 1);
-  ClickAt({static_cast<LONG>(first.x + 20), static_cast<LONG>(first.y + first.h / 2)});
+  window.ClickAt({static_cast<LONG>(first.x + 20), static_cast<LONG>(first.y + first.h / 2)});
   EXPECT_EQ(dropdown.GetValue(), dom::Value(0));
   EXPECT_EQ(Changes(), "long=0");
 }
 
 TEST_F(PopupWindowTest, TheWheelScrollsAnOverflowingBoxAndItsBarShows) {
-  dom::Element& list = Get("#list");
-  Rect box = BoxOf(list);
+  dom::Element& list = window.Get("#list");
+  Rect box = window.BoxOf(list);
   EXPECT_EQ(box.h, 60);
   POINT inside{static_cast<LONG>(box.x + 20), static_cast<LONG>(box.y + 10)};
-  EXPECT_EQ(window.renderer->ElementAt(inside.x, inside.y), &Get("#i0"));
+  EXPECT_EQ(window.renderer->ElementAt(inside.x, inside.y), &window.Get("#i0"));
   // The thumb of the bar at the box's end edge, a half of it long.
-  EXPECT_NE(PixelAt({static_cast<LONG>(box.Right() - 3), static_cast<LONG>(box.y + 5)}), RGB(255, 255, 255));
-  EXPECT_EQ(PixelAt({static_cast<LONG>(box.Right() - 3), static_cast<LONG>(box.Bottom() - 5)}), RGB(255, 255, 255));
+  EXPECT_NE(window.PixelAt({static_cast<LONG>(box.Right() - 3), static_cast<LONG>(box.y + 5)}), RGB(255, 255, 255));
+  EXPECT_EQ(window.PixelAt({static_cast<LONG>(box.Right() - 3), static_cast<LONG>(box.Bottom() - 5)}), RGB(255, 255, 255));
   WheelAt(inside, -1);
   EXPECT_GT(list.Scroll().top, 0);
   WheelAt(inside, -5);
   EXPECT_EQ(list.Scroll().top, 60);  // six rows of 20px in a view of 60px
-  EXPECT_EQ(window.renderer->ElementAt(inside.x, inside.y), &Get("#i3"));
-  EXPECT_NE(PixelAt({static_cast<LONG>(box.Right() - 3), static_cast<LONG>(box.Bottom() - 5)}), RGB(255, 255, 255));
+  EXPECT_EQ(window.renderer->ElementAt(inside.x, inside.y), &window.Get("#i3"));
+  EXPECT_NE(window.PixelAt({static_cast<LONG>(box.Right() - 3), static_cast<LONG>(box.Bottom() - 5)}), RGB(255, 255, 255));
 }
 
 }  // namespace

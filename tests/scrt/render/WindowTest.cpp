@@ -2,7 +2,7 @@
 // with its accepted picture, and the window's mouse and keyboard messages
 // reaching the element under the pointer.
 #include "PictureFiles.h"
-#include "RenderWindow.h"
+#include "WindowUnderTest.h"
 #include "render/Picture.h"
 
 #include <gtest/gtest.h>
@@ -74,21 +74,6 @@ protected:
     });
   }
 
-  // The centre of an element's box in client coordinates.
-  POINT Centre(const dom::Element& e) {
-    std::optional<Rect> box = window.renderer->BoxOf(e);
-    EXPECT_TRUE(box);
-    return box ? POINT{static_cast<LONG>(box->x + box->w / 2), static_cast<LONG>(box->y + box->h / 2)} : POINT{};
-  }
-
-  void ClickAt(POINT p) {
-    LPARAM at = MAKELPARAM(p.x, p.y);
-    PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, at);
-    PostMessageW(window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(window.hwnd, WM_LBUTTONUP, 0, at);
-    window.Pump();
-  }
-
   std::vector<std::uint32_t> Screenshot() {
     window.Pump(100);
     HDC screen = GetDC(window.hwnd);
@@ -109,7 +94,7 @@ protected:
     return pixels;
   }
 
-  testing::RenderWindow window;
+  testing::WindowUnderTest window;
   dom::Element* ok = nullptr;
   int handler = 0;
   int clicks = 0;
@@ -141,14 +126,13 @@ TEST_F(RenderWindowTest, ShowsThePageAsAccepted) {
 }
 
 TEST_F(RenderWindowTest, AClickOnTheWindowReachesTheElementUnderThePointer) {
-  POINT centre = Centre(*ok);
-  PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
-  window.Pump();
+  POINT centre = window.Centre(*ok);
+  window.MoveTo(centre);
   EXPECT_TRUE(ok->HasState(dom::State::Hover));
-  ClickAt(centre);
+  window.ClickAt(centre);
   EXPECT_EQ(clicks, 1);
   // Elsewhere, or pressed on the button and released away from it: no click.
-  ClickAt(Centre(*window.view->Find("#panel")));
+  window.ClickAt(window.Centre(*window.view->Find("#panel")));
   EXPECT_FALSE(ok->HasState(dom::State::Hover));
   PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
   PostMessageW(window.hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
@@ -160,7 +144,7 @@ TEST_F(RenderWindowTest, AClickOnTheWindowReachesTheElementUnderThePointer) {
 
 TEST_F(RenderWindowTest, AClickReachesThePageScriptsHandler) {
   ok->Off(handler);
-  ClickAt(Centre(*ok));
+  window.ClickAt(window.Centre(*ok));
   script::Result r = window.view->Call("Clicked", {});
   ASSERT_TRUE(r.ok);
   ASSERT_TRUE(r.value.IsInteger());
@@ -179,16 +163,16 @@ TEST_F(ScaledWindowTest, PxFollowTheDisplayScaleAndClicksFindTheScaledBox) {
   EXPECT_DOUBLE_EQ(box->h, 45);
   RECT client{};
   GetClientRect(window.hwnd, &client);
-  POINT centre = Centre(*ok);
+  POINT centre = window.Centre(*ok);
   EXPECT_LT(centre.y, client.bottom);
-  ClickAt(centre);
+  window.ClickAt(centre);
   EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(RenderWindowTest, HoverRepaintsOnlyWhatChanged) {
   window.Pump();
   ValidateRect(window.hwnd, nullptr);
-  POINT centre = Centre(*ok);
+  POINT centre = window.Centre(*ok);
   SendMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(centre.x, centre.y));
   RECT dirty{};
   ASSERT_TRUE(GetUpdateRect(window.hwnd, &dirty, FALSE));
@@ -216,7 +200,7 @@ TEST_F(RenderWindowTest, TabThenEnterOrSpaceClicksTheFocusedButton) {
 }
 
 TEST(AnimatedPicture, FramesOfAGifFollowInTheWindow) {
-  testing::RenderWindow window;
+  testing::WindowUnderTest window;
   window.files["this://test/gif.htm"] =
       "<html><head><style>html, body { margin: 0; } #g { width: 40px; height: 40px; "
       "background-image: url(anim.gif); background-size: 100% 100%; }</style></head><body><div #g></div></body></html>";
