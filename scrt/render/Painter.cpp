@@ -338,16 +338,9 @@ void Painter::PaintBorders(const Box& box, HDC dc) {
 const Painter::Bitmap* Painter::FrameBitmap(const Picture::Frame& frame, int width, int height) {
   auto it = bitmaps.find(&frame);
   if (it != bitmaps.end()) return &it->second;
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = -height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
   Bitmap b;
-  b.bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  b.bitmap = CreatePixelBitmap(width, height, &bits);
   if (!b.bitmap) return nullptr;
   // AlphaBlend wants premultiplied pixels.
   auto* out = static_cast<std::uint32_t*>(bits);

@@ -19,6 +19,17 @@ double Ramp(double v) { return v <= 0 ? 0 : v >= 1 ? 1 : v; }
 
 }  // namespace
 
+HBITMAP CreatePixelBitmap(int width, int height, void** pixels) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  return CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, pixels, nullptr, 0);
+}
+
 Surface::~Surface() {
   if (dc) {
     SelectObject(dc, previous);
@@ -31,15 +42,8 @@ bool Surface::Resize(int w, int h) {
   w = std::max(w, 1), h = std::max(h, 1);
   if (bits && w <= width && h <= height) return true;
   w = std::max(w, width), h = std::max(h, height);
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* pixels = nullptr;
-  HBITMAP next = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pixels, nullptr, 0);
+  HBITMAP next = CreatePixelBitmap(w, h, &pixels);
   if (!next) return false;
   if (!dc) {
     // The pixels are read and written directly between GDI's own drawing, so

@@ -53,4 +53,7 @@ private:
   int width = 0, height = 0;
 };
 
+// A 32-bit top-down DIB section of width x height pixels; null when GDI refuses.
+HBITMAP CreatePixelBitmap(int width, int height, void** pixels);
+
 }  // namespace scrt::render
