@@ -58,6 +58,13 @@ struct Box {
 
   bool OutOfFlow() const { return style.position == Position::Absolute || style.position == Position::Fixed; }
   bool InFlow() const { return !OutOfFlow() && !atom; }
+  // The children that this box's flow places, in document order.
+  std::vector<Box*> InFlowChildren() const {
+    std::vector<Box*> flow;
+    for (const auto& c : children)
+      if (c->InFlow()) flow.push_back(c.get());
+    return flow;
+  }
   // The padding box, relative to this box's border box.
   Rect PaddingBox() const {
     return {border.left, border.top, rect.w - border.Horizontal(), rect.h - border.Vertical()};

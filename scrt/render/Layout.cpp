@@ -355,9 +355,7 @@ double Layout::LayOutVertical(Box& box, double cw, std::optional<double> ch) {
   const BoxStyle& s = box.style;
   double spacing = 0;
   s.spacing.Resolve(scale, s.font.size, &cw, spacing);
-  std::vector<Box*> flow;
-  for (auto& c : box.children)
-    if (c->InFlow()) flow.push_back(c.get());
+  std::vector<Box*> flow = box.InFlowChildren();
 
   double fixed = 0, weights = 0;
   for (std::size_t i = 0; i < flow.size(); ++i) {
@@ -422,9 +420,7 @@ double Layout::LayOutHorizontal(Box& box, double cw, std::optional<double> ch) {
   const BoxStyle& s = box.style;
   double spacing = 0;
   s.spacing.Resolve(scale, s.font.size, &cw, spacing);
-  std::vector<Box*> flow;
-  for (auto& c : box.children)
-    if (c->InFlow()) flow.push_back(c.get());
+  std::vector<Box*> flow = box.InFlowChildren();
 
   std::vector<double> widths(flow.size());
   double fixed = 0, weights = 0;
