@@ -93,9 +93,7 @@ void Layout::LayOutPopups(Box& root, double width, double height) {
     ResolveEdges(box, width);
     LayOut(box, std::min(std::max(natural, owner.w), width), std::nullopt);
     double h = box.rect.h;
-    std::vector<const Box*> rows;
-    for (const auto& c : box.children)
-      if (c->InFlow()) rows.push_back(c.get());
+    const std::vector<Box*> rows = box.InFlowChildren();
     int limit = p.owner->element ? Rows(*p.owner->element) : 0;
     if (limit > 0 && static_cast<std::size_t>(limit) < rows.size())
       h = std::min(h, rows[limit - 1]->rect.Bottom() + rows[limit - 1]->margin.bottom + box.padding.bottom +
