@@ -3,31 +3,23 @@
 // against the floor of a bare cross-thread SendMessage and a pipe write.
 #include <engine/components>
 
+#include "../../tests/ProgramFolder.h"
 #include "embedded_data.h"
 
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 namespace {
 
 constexpr int kRounds = 2000;
 
-components::ByteVector ReadBeside(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::ifstream in(std::filesystem::path(self).parent_path() / name, std::ios::binary);
-  return components::ByteVector(std::istreambuf_iterator<char>(in), {});
-}
-
 double PerSecond(int rounds, std::chrono::steady_clock::duration elapsed) {
   return rounds / std::chrono::duration<double>(elapsed).count();
 }
 
 double WholeRoad() {
-  static const components::ByteVector archive = ReadBeside(L"page.sar");
+  static const components::ByteVector archive = testsupport::ReadBytes(testsupport::BesideTheProgram(L"page.sar"));
   components::ScrtLdr::Instance().Init({"SciterRuntimeLoader", lumora::PackedRuntime()});
   components::Engine::Config config;
   config.name = "Engine";

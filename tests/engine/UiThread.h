@@ -5,6 +5,7 @@
 
 #include <engine/components>
 
+#include "../ProgramFolder.h"
 #include "BoxPress.h"
 #include "UiWindow.h"
 
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -30,12 +29,7 @@ inline const std::set<std::wstring>& PagePaths() {
 
 // The test page's archive, packed by the build next to this program.
 inline const components::ByteVector& PageArchive() {
-  static const components::ByteVector bytes = [] {
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::ifstream in(std::filesystem::path(self).parent_path() / L"page.sar", std::ios::binary);
-    return components::ByteVector(std::istreambuf_iterator<char>(in), {});
-  }();
+  static const components::ByteVector bytes = testsupport::ReadBytes(testsupport::BesideTheProgram(L"page.sar"));
   return bytes;
 }
 

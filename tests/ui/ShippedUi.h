@@ -6,34 +6,22 @@
 
 #include <engine/components>
 
+#include "../ProgramFolder.h"
 #include "../engine/UiWindow.h"
 #include "engine_configuration.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 namespace shippedui {
 
-inline std::filesystem::path BesideTheProgram(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  GetModuleFileNameW(nullptr, self, MAX_PATH);
-  return std::filesystem::path(self).parent_path() / name;
-}
-
-inline std::vector<std::uint8_t> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
-
 // The engine's test variant, loaded once for the process.
 class TestRuntime : public testing::Environment {
 public:
   void SetUp() override {
-    static const std::vector<std::uint8_t> packed = ReadFile(BesideTheProgram(L"scrt-test.pack"));
+    static const std::vector<std::uint8_t> packed = testsupport::ReadBytes(testsupport::BesideTheProgram(L"scrt-test.pack"));
     ASSERT_FALSE(packed.empty()) << "scrt-test.pack is missing beside the program";
     components::ScrtLdr::Instance().Init(
         {"SciterRuntimeLoader", {packed.data(), static_cast<std::uint32_t>(packed.size())}});

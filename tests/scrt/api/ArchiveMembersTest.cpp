@@ -1,23 +1,16 @@
 #include "EngineLibrary.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 using Bytes = std::vector<BYTE>;
 
-Bytes ReadFile(const std::wstring& file) {
-  std::ifstream in(file.c_str(), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ArchiveMembers : public EngineLibrary {
 protected:
   void SetUp() override {
     EngineLibrary::SetUp();
-    archive = ReadFile(BesideTheTest(L"fixture.sar"));
+    archive = testsupport::ReadBytes(testsupport::BesideTheProgram(L"fixture.sar"));
     ASSERT_FALSE(archive.empty());
   }
 
@@ -29,7 +22,8 @@ TEST_F(ArchiveMembers, ServesEveryFixtureFile) {
   ASSERT_NE(handle, nullptr);
   for (const wchar_t* path :
        {L"images/hidpi/logo.150.bmp", L"images/logo.bmp", L"main.css", L"main.htm", L"pages/splash.htm"}) {
-    const Bytes expected = ReadFile(BesideTheTest((std::wstring(L"fixture/") + path).c_str()));
+    const Bytes expected =
+        testsupport::ReadBytes(testsupport::BesideTheProgram((std::wstring(L"fixture/") + path).c_str()));
     ASSERT_FALSE(expected.empty()) << path;
     SC_LPCBYTE data = nullptr;
     UINT size = 0;

@@ -4,6 +4,8 @@
 
 #include <scrt_api.h>
 
+#include "../../ProgramFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +17,7 @@ public:
 
 protected:
   static void SetUpTestSuite() {
-    module = LoadLibraryW(BesideTheTest(L"scrt.dll").c_str());
+    module = LoadLibraryW(testsupport::BesideTheProgram(L"scrt.dll").c_str());
     ASSERT_NE(module, nullptr) << "scrt.dll not loaded: " << GetLastError();
     const auto entry = Export<SciterAPI_ptr>("SciterAPI");
     ASSERT_NE(entry, nullptr);
@@ -35,13 +37,6 @@ protected:
   template <class Function>
   static Function Export(const char* name) {
     return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-  }
-
-  static std::wstring BesideTheTest(const wchar_t* name) {
-    wchar_t self[MAX_PATH];
-    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring folder(self, length);
-    return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
   }
 
   static inline HMODULE module = nullptr;

@@ -1,6 +1,7 @@
 // The renderer in a real window under Wine: what the window shows compared
 // with its accepted picture, and the window's mouse and keyboard messages
 // reaching the element under the pointer.
+#include "../../ProgramFolder.h"
 #include "PictureFiles.h"
 #include "WindowUnderTest.h"
 #include "render/Picture.h"
@@ -9,26 +10,11 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace scrt::render {
 namespace {
 
 constexpr int kWidth = 320, kHeight = 200;
-
-std::wstring BesideTheTest(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring folder(self, length);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 const char* kPage = R"~(<html><head><style>
 html, body { margin: 0; }
@@ -102,9 +88,11 @@ protected:
 
 TEST_F(RenderWindowTest, ShowsThePageAsAccepted) {
   std::vector<std::uint32_t> shot = Screenshot();
-  std::optional<Picture> accepted = DecodePicture(ReadFile(BesideTheTest(L"accepted\\page.bmp")));
+  const std::vector<std::uint8_t> bytes = testsupport::ReadBytes(testsupport::BesideTheProgram(L"accepted\\page.bmp"));
+  std::optional<Picture> accepted =
+      DecodePicture(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   auto keep = [&] {
-    std::ofstream(BesideTheTest(L"page.actual.bmp").c_str(), std::ios::binary) << testing::Bmp32(kWidth, kHeight, shot);
+    std::ofstream(testsupport::BesideTheProgram(L"page.actual.bmp"), std::ios::binary) << testing::Bmp32(kWidth, kHeight, shot);
   };
   if (!accepted) keep();
   ASSERT_TRUE(accepted) << "no accepted picture; this run's is page.actual.bmp beside the test";

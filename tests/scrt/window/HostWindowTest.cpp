@@ -4,29 +4,15 @@
 // with an object of native functions, and calls of the page's functions.
 #include <scrt_api.h>
 
+#include "../../ProgramFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::wstring BesideTheTest(const wchar_t* name) {
-  wchar_t self[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
-  std::wstring folder(self, length);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1) + name;
-}
-
-std::string ReadFile(const std::wstring& path) {
-  std::ifstream in(path.c_str(), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::wstring TextOf(ISciterAPI* api, const SCITER_VALUE& v) {
   SCITER_VALUE copy;
@@ -46,7 +32,7 @@ std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end(
 class HostWindow : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    module = LoadLibraryW(BesideTheTest(L"scrt-test.dll").c_str());
+    module = LoadLibraryW(testsupport::BesideTheProgram(L"scrt-test.dll").c_str());
     ASSERT_NE(module, nullptr);
     api = reinterpret_cast<SciterAPI_ptr>(reinterpret_cast<void*>(GetProcAddress(module, "SciterAPI")))();
     input = reinterpret_cast<ScrtTestInput_ptr>(reinterpret_cast<void*>(GetProcAddress(module, "ScrtTestInput")));
@@ -60,7 +46,7 @@ protected:
     MSG stale;
     while (PeekMessageW(&stale, nullptr, 0, 0, PM_REMOVE)) {
     }
-    archiveBytes = ReadFile(BesideTheTest(L"app.sar"));
+    archiveBytes = testsupport::ReadBytes(testsupport::BesideTheProgram(L"app.sar"));
     archive = api->SciterOpenArchive(reinterpret_cast<SC_LPCBYTE>(archiveBytes.data()),
                                      static_cast<UINT>(archiveBytes.size()));
     ASSERT_NE(archive, nullptr);
@@ -233,7 +219,7 @@ protected:
   static inline ScrtTestInput_ptr input = nullptr;
   static inline HostWindow* current = nullptr;
 
-  std::string archiveBytes;
+  std::vector<std::uint8_t> archiveBytes;
   HSARCHIVE archive = nullptr;
   HWND window = nullptr;
   UINT taskMessage = 0;
@@ -368,7 +354,7 @@ TEST_F(HostWindow, ClosingAsksThePageWhichRefusesThenAllows) {
 }
 
 TEST(ShippedEngine, HasNoTestInput) {
-  HMODULE shipped = LoadLibraryW(BesideTheTest(L"scrt.dll").c_str());
+  HMODULE shipped = LoadLibraryW(testsupport::BesideTheProgram(L"scrt.dll").c_str());
   ASSERT_NE(shipped, nullptr);
   EXPECT_NE(GetProcAddress(shipped, "SciterAPI"), nullptr);
   EXPECT_EQ(GetProcAddress(shipped, "ScrtTestInput"), nullptr);
