@@ -1,5 +1,7 @@
 #include "scrt/script/Lexer.h"
 
+#include <qiv/logging/TextConversion>
+
 #include <cmath>
 #include <cstring>
 
@@ -31,16 +33,6 @@ const UnitName kUnits[] = {
     {"px", Unit::Px}, {"in", Unit::In}, {"cm", Unit::Cm},   {"mm", Unit::Mm}, {"pt", Unit::Pt},
     {"pc", Unit::Pc}, {"dip", Unit::Dip}, {"em", Unit::Em}, {"ex", Unit::Ex}, {"fx", Unit::Fx},
 };
-
-void AppendUtf16(std::u16string& out, uint32_t cp) {
-  if (cp >= 0x10000) {
-    cp -= 0x10000;
-    out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  } else {
-    out.push_back(static_cast<char16_t>(cp));
-  }
-}
 
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -256,7 +248,7 @@ void Lexer::StringLit(Token& t, char quote) {
           cp = cp * 16 + static_cast<uint32_t>(h);
           ++pos_;
         }
-        AppendUtf16(out, cp);
+        qiv::logging::AppendUtf16(out, cp);
         break;
       }
       default: raw.push_back(e); break;

@@ -25,4 +25,10 @@ TEST(TextConversion, BrokenInputBecomesReplacementCharacters) {
   }
 }
 
+TEST(TextConversion, CodePointsAppendAsUtf16Units) {
+  std::u16string out;
+  for (char32_t cp : {U'A', U'\u20AC', U'\U0001F600', U'\U0010FFFF'}) qiv::logging::AppendUtf16(out, cp);
+  EXPECT_EQ(out, (std::u16string{u'A', 0x20AC, 0xD83D, 0xDE00, 0xDBFF, 0xDFFF}));
+}
+
 }  // namespace
