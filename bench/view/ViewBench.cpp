@@ -1,8 +1,8 @@
 // Loads a page of about 300 elements with its style sheets and scripts into a
 // live view (parsing, styling, running the scripts, binding a script class to
 // every card) and prints how long a load takes.
+#include "../../tests/scrt/view/MemoryHost.h"
 #include "view/View.h"
-#include "view/ViewHost.h"
 
 #include <chrono>
 #include <cstdio>
@@ -13,18 +13,7 @@ namespace {
 
 using namespace scrt;
 
-class MemoryHost : public view::ViewHost {
-public:
-  std::map<std::string, std::string> files;
-  std::optional<std::string> LoadData(const std::string& url, dom::ResourceKind) override {
-    auto found = files.find(url);
-    if (found == files.end()) return std::nullopt;
-    return found->second;
-  }
-  bool CallHostMethod(script::Runtime&, const std::string&, const script::Args&, script::Value&) override {
-    return false;
-  }
-};
+using view::testing::MemoryHost;
 
 MemoryHost MakePage() {
   MemoryHost host;

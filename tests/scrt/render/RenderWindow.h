@@ -5,6 +5,7 @@
 // the engine window does, and updates the drawing after each.
 #pragma once
 
+#include "../view/MemoryHost.h"
 #include "render/WindowRenderer.h"
 #include "view/View.h"
 
@@ -16,9 +17,8 @@
 
 namespace scrt::render::testing {
 
-class RenderWindow : public view::ViewHost {
+class RenderWindow : public view::testing::MemoryHost {
 public:
-  std::map<std::string, std::string> files;
   // The view's clock; a test may give a virtual one before Open.
   const dom::Clock* clock = &steady;
 
@@ -70,14 +70,6 @@ public:
   std::unique_ptr<WindowRenderer> renderer;
 
   // ViewHost
-  std::optional<std::string> LoadData(const std::string& url, dom::ResourceKind) override {
-    auto it = files.find(url);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool CallHostMethod(script::Runtime&, const std::string&, const script::Args&, script::Value&) override {
-    return false;
-  }
   // As the engine's window answers: the laid-out box in client pixels.
   int ElementBox(const dom::Element& element, const std::string& part, const std::string& edge,
                  const std::string& relativeTo) override {

@@ -1,6 +1,7 @@
 // Script painters as the view runs them: the element's paint functions with
 // a graphics object, colour values, the repaints that scripts ask for, and
 // mouse coordinates on the element that measures them.
+#include "MemoryHost.h"
 #include "dom/Input.h"
 #include "view/ScriptPainter.h"
 #include "view/View.h"
@@ -51,21 +52,12 @@ private:
   }
 };
 
-class Host : public ViewHost {
+class Host : public testing::MemoryHost {
 public:
-  std::map<std::string, std::string> files;
   std::vector<std::string> errors;
   // Where the window laid the element out, in client pixels.
   int left = 0, top = 0;
 
-  std::optional<std::string> LoadData(const std::string& url, dom::ResourceKind) override {
-    auto it = files.find(url);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
-  bool CallHostMethod(script::Runtime&, const std::string&, const script::Args&, script::Value&) override {
-    return false;
-  }
   int ElementBox(const dom::Element&, const std::string& part, const std::string&,
                  const std::string& relativeTo) override {
     if (relativeTo != "view") return 0;

@@ -1,3 +1,4 @@
+#include "MemoryHost.h"
 #include "dom/Timers.h"
 #include "view/View.h"
 
@@ -13,17 +14,11 @@ namespace {
 using script::Value;
 
 // Serves a map of files and records what the view asks of its window.
-class FakeHost : public ViewHost {
+class FakeHost : public testing::MemoryHost {
 public:
-  std::map<std::string, std::string> files;
   std::vector<std::string> calls;
   std::vector<std::string> errors;
 
-  std::optional<std::string> LoadData(const std::string& url, dom::ResourceKind) override {
-    auto it = files.find(url);
-    if (it == files.end()) return std::nullopt;
-    return it->second;
-  }
   // "GetHost" gives an object with one native function that records its strings.
   bool CallHostMethod(script::Runtime& rt, const std::string& name, const script::Args& args,
                       Value& result) override {
