@@ -27,6 +27,22 @@ select { display: inline-block; behavior: dropdown-select; }
 progress { display: inline-block; behavior: progress; }
 )";
 
+// What a behaviour gives its element (part null) or the children of its
+// element with the tag `part`, before any sheet speaks. A dropdown lines its
+// field and its list up at the leading edge whatever its container centres,
+// and its arrow button is as high as its field.
+struct BehaviorDefault {
+  const char* behavior;
+  const char* part;
+  const char* property;
+  const char* value;
+};
+constexpr BehaviorDefault kBehaviorDefaults[] = {
+    {"dropdown-select", nullptr, "horizontal-align", "start"},
+    {"dropdown-select", nullptr, "text-align", "start"},
+    {"dropdown-select", "button", "height", "*"},
+};
+
 enum Level { Master = 0, SetRules = 1, Author = 2, Inline = 3, Important = 10 };
 
 struct Entry {
@@ -206,16 +222,12 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
   if (parent)
     for (const auto& [name, value] : parent->Values())
       if (IsInheritedProperty(name)) style.Set(name, value);
-  // A dropdown lines its field and its list up at the leading edge whatever
-  // its container centres; its own rules may still say otherwise.
-  const std::string* behavior = Winner(entries, "behavior");
-  if (behavior && ToLower(Trim(*behavior)) == "dropdown-select") {
-    style.Set("horizontal-align", "start");
-    style.Set("text-align", "start");
-  }
-  // Its arrow button is as high as its field.
-  if (!generated && e.Tag() == "button" && parent && ToLower(Trim(parent->Get("behavior"))) == "dropdown-select")
-    style.Set("height", "*");
+  // The look of a behaviour's element and of its parts, under every rule.
+  const std::string* own = Winner(entries, "behavior");
+  const std::string behavior = own ? ToLower(Trim(*own)) : std::string();
+  const std::string holder = !generated && parent ? ToLower(Trim(parent->Get("behavior"))) : std::string();
+  for (const BehaviorDefault& d : kBehaviorDefaults)
+    if (d.part ? holder == d.behavior && e.Tag() == d.part : behavior == d.behavior) style.Set(d.property, d.value);
 
   // Normal declarations first, then the important ones over them.
   for (int pass = 0; pass < 2; ++pass) {
