@@ -35,3 +35,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
   wineboot --init >/dev/null 2>&1 || true
   wineserver -w || true
 fi
+
+# Without a window manager (a virtual display has none) Wine's X11 driver waits
+# about 2 s for one whenever a managed window is hidden or destroyed. Unmanaged
+# windows go at once, as they do on Windows.
+if ! grep -qs '"Managed"="N"' "$WINEPREFIX/user.reg"; then
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+  wineserver -w || true
+fi
