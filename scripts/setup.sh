@@ -12,6 +12,10 @@ packages=(
   unicode-cldr-core imagemagick
   # The fonts Wine draws the pages with; the accepted screenshots are taken with them.
   fonts-dejavu-core fonts-dejavu-extra
+  # A person's mouse and keys on the virtual display, for the tests with real input.
+  xdotool
+  # Fuzzing the portable parts natively, and the interpreter the script benchmark compares with.
+  clang-14 libclang-rt-14-dev duktape-dev
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
