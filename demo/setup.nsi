@@ -95,6 +95,7 @@ Var Answer
   ${Lumora_Init}
   ${If} ${Errors}
     !insertmacro LogFailure "Starting the interface"
+    ${Lumora_Shutdown}
     MessageBox MB_OK|MB_ICONSTOP "${PRODUCT} Setup could not open its window. Please try again; if it fails again, send us the file $TEMP\${PRODUCT} Setup.log."
     Quit
   ${EndIf}
