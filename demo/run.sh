@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Quillnote's installer around a plug-in and runs it under Wine with a
 # scripted person: it installs (through the options page, leaving out the
-# taskbar shortcut), uninstalls, and then does both again silently with /S.
+# taskbar shortcut), uninstalls, cancels an installation, and then installs
+# and uninstalls again silently with /S.
 # A picture of every page goes to the output folder as the installer reaches
 # it (the installer tells which moment it has reached in reached.txt there).
 #
@@ -25,8 +26,8 @@ setup="$out/quillnote-setup.exe"
 makensis -V2 -DOUT="$setup" -DPLUGINDIR="$plugins" -DINCLUDEDIR="$demo/../lumora/include" "$demo/setup.nsi"
 pictures=$(winepath -w "$out" 2>/dev/null)
 
-# The window of the interface, by its title.
-window() { xdotool search --name "^$1\$" 2>/dev/null | head -n 1; }
+# A window of the interface, by a pattern of its title.
+window() { xdotool search --name "$1" 2>/dev/null | head -n 1; }
 
 # Waits until the installer has reached moment number $1, which must be $2;
 # while it has not, the submitting click "$3" (if any) is given again every
@@ -66,8 +67,9 @@ click() {
   xdotool mousemove --sync $((X + border + $2)) $((Y + top + $3)) click 1
 }
 
-setup_title="Quillnote Setup"
-uninstall_title="Quillnote Uninstall"
+setup_title="^Quillnote Setup$"
+uninstall_title="^Quillnote Uninstall$"
+question_title="Setup: Cancel$"   # after the product's name, which is the brand's
 options_link() { click "$setup_title" 300 301; }
 install_on_options() { click "$setup_title" 482 358; }
 uninstall_button() { click "$uninstall_title" 234 240; }
@@ -132,6 +134,24 @@ done
 wait "$uninstaller" || fail "the uninstaller failed"
 [ ! -e "$instdir" ] || fail "$instdir is still there after uninstalling"
 
+echo "Cancelling an installation on its welcome page"
+"$wine_run" "$setup" "/PICTURES=$pictures" </dev/null >/dev/null 2>&1 &
+installer=$!
+wait_for 8 splash
+wait_for 9 install-welcome
+xdotool windowfocus --sync "$(window "$setup_title")" key alt+F4
+for _ in $(seq 200); do
+  [ -z "$(window "$question_title")" ] || break
+  sleep 0.05
+done
+[ -n "$(window "$question_title")" ] || fail "closing the welcome page asked no question"
+# The question over its page: the part of the screen that the window covers.
+eval "$(xdotool getwindowgeometry --shell "$(window "$setup_title")")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$out/install-cancel.png"
+xdotool key Return   # "Yes", the box's default button
+wait "$installer" || true   # a cancelled installation ends with an error level of its own
+[ ! -e "$instdir" ] || fail "Quillnote was installed although the installation was cancelled"
+
 echo "Installing and uninstalling silently (/S)"
 "$wine_run" "$setup" /S </dev/null >/dev/null 2>&1 || fail "the silent installer exited with $?"
 [ -f "$instdir/readme.txt" ] || fail "the silent installer installed nothing"
@@ -139,6 +159,7 @@ uninstall /S
 [ ! -e "$instdir" ] || fail "$instdir is still there after uninstalling silently"
 
 echo "Pictures of the pages:"
-for name in splash install-welcome install-options install-progress uninstall-welcome uninstall-progress uninstall-finish; do
+for name in splash install-welcome install-options install-progress uninstall-welcome uninstall-progress \
+  uninstall-finish install-cancel; do
   echo "  $out/$name.png"
 done
