@@ -128,7 +128,9 @@ Var Answer
 
 ; Extracts one product file, asking again while it cannot be written.
 !macro InstallFile SOURCE NAME PERCENT
-  ${Lumora_ChangeValue} "progress.text" "Copying ${NAME}"
+  ${If} $Silent != 1
+    ${Lumora_ChangeValue} "progress.text" "Copying ${NAME}"
+  ${EndIf}
   ${Do}
     ClearErrors
     File "${SOURCE}"
@@ -144,8 +146,10 @@ Var Answer
       Quit
     ${EndIf}
   ${Loop}
-  ${Lumora_SetProgress} ${PERCENT}
-  Sleep 150   ; a real product's files take a moment; so the person sees the bar move
+  ${If} $Silent != 1
+    ${Lumora_SetProgress} ${PERCENT}
+    Sleep 150   ; a real product's files take a moment; so the person sees the bar move
+  ${EndIf}
 !macroend
 
 ; --------------------------------------------------------------------- install
@@ -188,6 +192,9 @@ Function RunInstallPages
       !insertmacro Reached "install-options" ""
     ${EndIf}
     ${Lumora_WaitForSingleEvent}
+    ${If} ${Errors}
+      !insertmacro LogFailure "Waiting on $0"
+    ${EndIf}
     ${Lumora_TakeEvent}
     ${If} $0 == "install/options.htm"
       StrCpy $Choices $LumoraState   ; kept when the person goes back, too
@@ -210,11 +217,12 @@ Function RunInstallPages
   ${Loop}
 FunctionEnd
 
-; Reads a choice of the options page; "Yes" when the page was never shown.
-!macro Choice KEY OUT
+; Reads a choice of the options page into OUT; the page's own initial choice
+; INITIAL when the person never opened it.
+!macro Choice KEY INITIAL OUT
   StrCpy $LumoraState $Choices
   ${Lumora_StateItem} "${KEY}" ${OUT}
-  ${IfThen} ${OUT} == "" ${|} StrCpy ${OUT} "Yes" ${|}
+  ${IfThen} ${OUT} == "" ${|} StrCpy ${OUT} "${INITIAL}" ${|}
 !macroend
 
 Section
@@ -231,22 +239,22 @@ Section
   SetOutPath "$APPDATA\${PRODUCT}\notes"
   !insertmacro InstallFile "quillnote\notes\welcome.txt" "welcome.txt" 90
 
-  !insertmacro Choice "DesktopShortcut" $0
+  !insertmacro Choice "DesktopShortcut" "Yes" $0
   ${If} $0 == "Yes"
     CreateShortCut "$DESKTOP\${PRODUCT}.lnk" "$INSTDIR\readme.txt"
   ${EndIf}
-  !insertmacro Choice "TaskbarShortcut" $0
+  !insertmacro Choice "TaskbarShortcut" "Yes" $0
   ${If} $0 == "Yes"
     CreateDirectory "$QUICKLAUNCH"
     CreateShortCut "$QUICKLAUNCH\${PRODUCT}.lnk" "$INSTDIR\readme.txt"
   ${EndIf}
-  !insertmacro Choice "StartMenuShortcut" $0
+  !insertmacro Choice "StartMenuShortcut" "Yes" $0
   ${If} $0 == "Yes"
     CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\readme.txt"
   ${EndIf}
-  !insertmacro Choice "ImportDataFrom" $0
+  !insertmacro Choice "ImportDataFrom" "none" $0
   WriteINIStr "$INSTDIR\quillnote.ini" "Quillnote" "ImportFrom" $0
-  !insertmacro Choice "BrowserLanguage" $0
+  !insertmacro Choice "BrowserLanguage" "en" $0
   WriteINIStr "$INSTDIR\quillnote.ini" "Quillnote" "Language" $0
 
   WriteUninstaller "$INSTDIR\uninstall.exe"
@@ -255,7 +263,9 @@ Section
   WriteRegStr HKCU "${UNINSTKEY}" "DisplayName" "${PRODUCT} ${VERSION}"
   WriteRegStr HKCU "${UNINSTKEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTKEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
-  ${Lumora_SetProgress} 100
+  ${If} $Silent != 1
+    ${Lumora_SetProgress} 100
+  ${EndIf}
   !insertmacro StopInterface
 SectionEnd
 
@@ -270,7 +280,6 @@ FunctionEnd
 !macro RemoveFile PATH PERCENT
   Delete "${PATH}"
   ${If} $Silent != 1
-    ${Lumora_ChangeValue} "progress.text" "Removing ${PATH}"
     ${Lumora_SetProgress} ${PERCENT}
     Sleep 100
   ${EndIf}
@@ -283,6 +292,9 @@ Section "Uninstall"
     ${Lumora_LoadPage} "Front" "uninstall/welcome.htm"
     !insertmacro Reached "uninstall-welcome" ""
     ${Lumora_WaitForSingleEvent}
+    ${If} ${Errors}
+      !insertmacro LogFailure "Waiting on uninstall/welcome.htm"
+    ${EndIf}
     ${Lumora_TakeEvent}
     ${If} $LumoraEvent != "UninstallButtonClick"
       ; "CancelButtonClick", "WindowCloseButtonClick" or the window gone
@@ -291,6 +303,7 @@ Section "Uninstall"
     ${EndIf}
     ${Lumora_StateItem} "DeleteBrowsingData" $0
     !insertmacro ShowPage "uninstall/progress.htm" "SlideOn-Left"
+    ${Lumora_ChangeValue} "progress.text" "Removing ${PRODUCT} ${VERSION}"
   ${EndIf}
 
   !insertmacro RemoveFile "$DESKTOP\${PRODUCT}.lnk" 10
