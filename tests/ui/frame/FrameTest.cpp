@@ -228,5 +228,43 @@ TEST_F(FrameTest, AnEventDuringAnAnimationAnswersItAndTheEndAnswersNothing) {
   EXPECT_EQ(TakeAnswers(), kEmptyAnswer);
 }
 
+// Answered early by an event, the animation is over for the installer: its
+// next buffer command finds the incoming page in front, no overlay over it,
+// and nothing that the animation's own end could still flip or cover.
+TEST_F(FrameTest, ABufferCommandAfterAnEarlyAnswerFindsTheAnimationOver) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"SwapBuffers", {}, "front=install/options.htm back=none frames=1 overlays=0"},
+      {"AnimateBuffers", {"Fade", "250", "Linear"}, "front=install/options.htm back=none frames=1 overlays=0"},
+      {"LoadPage", {"Back", "common/background.htm"},
+       "front=install/options.htm back=common/background.htm frames=2 overlays=0"},
+      {"LoadPage", {"Front", "common/background.htm"}, "front=common/background.htm back=none frames=1 overlays=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" ") + (c.args.empty() ? "" : c.args[0]));
+    StartWithPage("install/welcome.htm");
+    Command("LoadPage", {"Back", "install/options.htm"});
+    Command("AnimateBuffers", {"SlideOn-Left", "250", "Linear"});
+    Advance(100);
+    EXPECT_TRUE(view->CanClose("by-chrome"));
+    TakeAnswers();
+
+    Command(c.name, c.args);
+    EXPECT_EQ(TakeAnswers(), kEmptyAnswer);
+    EXPECT_EQ(FrameState(), c.state);
+    // The pages take the mouse again.
+    EXPECT_EQ(Eval("var f = $(#page-frame).front; return f.style[\"z-index\"] + \" \" + f.style[\"transform\"] + "
+                   "\" \" + f.attributes.hasClass(\"shadow-left\");"),
+              "0 translate(0px, 0px) false");
+    Advance(300);
+    EXPECT_EQ(TakeAnswers(), std::vector<Answer>{});
+    EXPECT_EQ(FrameState(), c.state);
+  }
+}
+
 }  // namespace
 }  // namespace lumora::ui::test
