@@ -130,6 +130,29 @@ TEST(ChannelStart, AUiThreadThatFailsToStartFailsTheStartAtOnce) {
   EXPECT_EQ(ErrorOf([&] { engine.Init(std::move(noModule)); }), "0x0000000000000001 engine/engine:65");
 }
 
+// A UI configuration the UI thread would refuse is refused before anything
+// starts: no thread, no window, no wait for a start that cannot come.
+TEST(ChannelStart, AnInvalidUiConfigurationIsRefusedBeforeAnythingStarts) {
+  const std::function<void(components::Core::UiConfig&)> breaks[] = {
+      [](auto& ui) { ui.archive.data = nullptr; },
+      [](auto& ui) { ui.archive.size = 0; },
+      [](auto& ui) { ui.isValidResource = nullptr; },
+      [](auto& ui) { ui.isValidResourceUrl = nullptr; },
+      [](auto& ui) { ui.getResourceUrl = nullptr; },
+  };
+  for (std::size_t i = 0; i < std::size(breaks); ++i) {
+    SCOPED_TRACE(i);
+    Engine engine;
+    Engine::Config config = TestConfig(600000);
+    breaks[i](config.ui);
+    const DWORD started = GetTickCount();
+    EXPECT_EQ(ErrorOf([&] { engine.Init(std::move(config)); }), "0x0000000000000001 engine/engine:65");
+    EXPECT_LT(GetTickCount() - started, 10000u);
+    EXPECT_FALSE(engine.IsInitialized());
+    EXPECT_EQ(FindUiWindow(), nullptr);
+  }
+}
+
 // The options the UI thread gives the engine, read back from the engine library.
 TEST(ChannelStart, EngineOptionsFollowDebugAndDirect2D) {
   const auto recorded = reinterpret_cast<ScrtGetRecordedOption_ptr>(
