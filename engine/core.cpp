@@ -155,6 +155,9 @@ LRESULT CALLBACK Core::WindowProcedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT Core::OnWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
+    // The engine would let the page's closing rules refuse the close; once the
+    // UI shuts down they have no say, and the default handling destroys the window.
+    if (message == WM_CLOSE && shuttingDown) return DefWindowProcW(hwnd, message, wParam, lParam);
     SC_BOOL handled = FALSE;
     const LRESULT engineResult = CheckedSciterProcND(hwnd, message, wParam, lParam, &handled);
     if (handled == TRUE) return engineResult;

@@ -2,6 +2,10 @@
 // side's Engine talks to the Core, which runs a small test page in the engine.
 #include "UiThread.h"
 
+#include <pthread.h>
+
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -66,6 +70,41 @@ TEST_F(Channel, ClosingTheWindowAnswersAWaitingCall) {
   closer.join();
   EXPECT_FALSE(engine.IsRunning());
   EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
+}
+
+// A wait that does not end within the limit is a hang: the test reports it
+// and ends the program, since the hanging thread cannot be taken back.
+void ExpectEndsWithin(DWORD limitMs, const std::function<void()>& body) {
+  std::thread worker(body);
+  const HANDLE handle = static_cast<HANDLE>(pthread_gethandle(worker.native_handle()));
+  if (WaitForSingleObject(handle, limitMs) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "still waiting after " << limitMs << " ms";
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), 1);
+  }
+  worker.join();
+}
+
+// The page may refuse the user's close, but neither a shutdown nor the UI's
+// failure path: the window goes and the thread ends.
+TEST_F(Channel, APageThatRefusesToCloseHoldsNeitherTheShutdownNorTheFailurePath) {
+  engine.Init(TestConfig());
+  EXPECT_EQ(engine.Call(L"RefuseClose", {}), StringList{});
+  SendMessageW(FindUiWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(engine.IsRunning());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  ExpectEndsWithin(10000, [&] { engine.Reset(); });
+  EXPECT_FALSE(engine.IsInitialized());
+  EXPECT_EQ(FindUiWindow(), nullptr);
+
+  engine.Init(TestConfig());
+  EXPECT_EQ(engine.Call(L"RefuseClose", {}), StringList{});
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Fail", {}); }), "0x0000000000000008 engine/engine:116");
+  ExpectEndsWithin(10000, [&] { engine.Reset(); });
+  EXPECT_EQ(FindUiWindow(), nullptr);
+
+  engine.Init(TestConfig());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
 }
 
 // The first bytes of the requests the UI window receives, seen from a hook on its thread.
