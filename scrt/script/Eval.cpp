@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "scrt/script/Interpreter.h"
+#include "scrt/script/ParseAhead.h"
 #include "scrt/script/Parser.h"
 
 namespace scrt::script {
@@ -524,7 +525,7 @@ Flow IncludeStmt::Exec(Interpreter& in) const {
   if (!in.config.loader || !in.config.loader(url, text)) in.Throw("Cannot include '" + url + "'");
   std::shared_ptr<Program> program;
   try {
-    program = ParseProgram(text, url);
+    program = ParseScript(text, url);
   } catch (const SyntaxError& e) {
     throw ScriptThrow{in.MakeError(Utf8ToUtf16(e.message)), url, e.line};
   }

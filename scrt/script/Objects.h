@@ -2,8 +2,9 @@
 // for the cycle collector.
 #pragma once
 
+#include "scrt/script/Regex.h"
+
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -191,7 +192,7 @@ class RegExpObject : public HeapObject {
   std::u16string source;
   std::u16string flags;
   bool global = false;
-  std::wregex re;
+  Regex re;
   // State of the last exec: groups (undefined for groups that did not take part).
   std::vector<Value> groups;
   int32_t index = -1;
@@ -223,15 +224,14 @@ class NativeObj : public Container {
   PropMap fields;
 };
 
-// The standard library's matcher recurses about once per character of the
-// text, so a long text could overflow the stack: such a text never matches.
-constexpr std::ptrdiff_t kMaxRegExpText = 2000;
+// The matcher goes one level deeper for each iteration of a repeated group, so
+// a long text could overflow the stack: such a text never matches.
+constexpr std::size_t kMaxRegExpText = 2000;
 
-inline bool RegExpSearch(const std::wregex& re, std::wstring::const_iterator begin, std::wstring::const_iterator end,
-                         std::wsmatch& m,
-                         std::regex_constants::match_flag_type flags = std::regex_constants::match_default) {
-  if (end - begin > kMaxRegExpText) return false;
-  return std::regex_search(begin, end, m, re, flags);
+// The first match at `from` or later; the text before `from` counts for ^ and \b.
+inline bool RegExpSearch(const Regex& re, std::u16string_view text, std::size_t from, RegexMatch& m) {
+  if (text.size() - from > kMaxRegExpText) return false;
+  return re.Search(text, from, m);
 }
 
 inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }

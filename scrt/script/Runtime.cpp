@@ -2,6 +2,7 @@
 
 #include "scrt/script/Host.h"
 #include "scrt/script/Interpreter.h"
+#include "scrt/script/ParseAhead.h"
 #include "scrt/script/Parser.h"
 
 namespace scrt::script {
@@ -61,7 +62,7 @@ Result Runtime::Evaluate(std::string_view text, std::string_view url, const Valu
   return in.Guard([&]() -> Value {
     std::shared_ptr<Program> program;
     try {
-      program = ParseProgram(text, name);
+      program = ParseScript(text, name);
     } catch (const SyntaxError& e) {
       throw FatalError{e.message, name, e.line};
     }
