@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scrt/script/PropMap.h"
 #include "scrt/script/Value.h"
 
 namespace scrt::script {
@@ -61,6 +62,10 @@ struct LocalExpr : Expr {  // a resolved local variable
 struct ScopedExpr : Expr {  // a name looked up in the namespace chain
   ScopedExpr() { lkind = LKind::Scoped; }
   std::u16string name;
+  // Where the name was found last, from which scope, at which Heap::scopeShapes.
+  mutable const void* foundFrom = nullptr;
+  mutable uint64_t foundAt = 0;
+  mutable PropMap::Entry* found = nullptr;
   Value Eval(Interpreter& in) const override;
 };
 
@@ -113,6 +118,7 @@ struct CallExpr : Expr {
   ExprPtr callee;  // a MemberExpr/IndexExpr/SuperMemberExpr callee supplies this
   std::vector<ExprPtr> args;
   bool superCall = false;  // super(args): the base constructor
+  bool superMember = false;  // super.name(args): runs on the caller's this
   Value Eval(Interpreter& in) const override;
   Value EvalMulti(Interpreter& in) const override;
 };

@@ -71,7 +71,7 @@ Value LocalExpr::Eval(Interpreter& in) const { return in.LocalSlot(depth, slot);
 
 Value ScopedExpr::Eval(Interpreter& in) const {
   in.line = line;
-  return in.LookupName(name);
+  return in.LookupName(*this);
 }
 
 Value ThisExpr::Eval(Interpreter& in) const { return in.frame->self; }
@@ -158,7 +158,7 @@ Value CallExpr::EvalMulti(Interpreter& in) const {
     }
     default:
       fn = callee->Eval(in);
-      if (dynamic_cast<const SuperMemberExpr*>(callee.get())) self = in.frame->self;
+      if (superMember) self = in.frame->self;
       break;
   }
   ArgBuffer buf(in, args);
@@ -228,7 +228,7 @@ struct Place {
       }
       case LKind::Scoped: {
         auto* s = static_cast<const ScopedExpr*>(t);
-        auto* entry = in.FindName(s->name);
+        auto* entry = in.FindName(*s);
         if (!entry) in.Throw("Variable '" + Utf16ToUtf8(s->name) + "' is not declared");
         if (entry->readonly) in.Throw("Cannot assign to constant '" + Utf16ToUtf8(s->name) + "'");
         break;
@@ -246,7 +246,7 @@ struct Place {
   }
   Value Get() {
     if (slot) return *slot;
-    if (target->lkind == LKind::Scoped) return in.LookupName(static_cast<const ScopedExpr*>(target)->name);
+    if (target->lkind == LKind::Scoped) return in.LookupName(*static_cast<const ScopedExpr*>(target));
     if (target->lkind == LKind::Member) return in.GetMember(obj, static_cast<const MemberExpr*>(target)->name);
     return in.GetIndex(obj, key);
   }
@@ -254,7 +254,7 @@ struct Place {
     if (slot) {
       *slot = v;
     } else if (target->lkind == LKind::Scoped) {
-      in.AssignName(static_cast<const ScopedExpr*>(target)->name, v);
+      in.AssignName(*static_cast<const ScopedExpr*>(target), v);
     } else if (target->lkind == LKind::Member) {
       in.SetMember(obj, static_cast<const MemberExpr*>(target)->name, v);
     } else {
@@ -466,7 +466,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
   Value clsv = Value::FromHeap(Type::Class, cls.get());
   if (base) {
     if (AsScope(base_)->DerivesFrom(cls.get())) in.Throw("Class '" + Utf16ToUtf8(name) + "' cannot derive from itself");
-    cls->base = AsScope(base_);
+    cls->SetBase(AsScope(base_));
   }
   in.Declare(target, clsv);
   for (auto& m : methods) cls->members.Set(m.name, in.MakeFunction(m.code, cls.get()));

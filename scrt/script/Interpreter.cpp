@@ -174,7 +174,7 @@ void Interpreter::ExecBody(const std::vector<StmtPtr>& body, bool hoist) {
 }
 
 void Interpreter::RunProgram(const std::shared_ptr<Program>& program, ScopeObject* scope) {
-  Ref<EnvObject> env(new EnvObject(heap, static_cast<size_t>(program->top.slotCount), nullptr));
+  Ref<EnvObject> env = EnvObject::Make(heap, static_cast<size_t>(program->top.slotCount), nullptr);
   Frame f;
   f.env = env.get();
   f.scope = scope;
@@ -200,7 +200,7 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
   if (callDepth >= config.maxCallDepth) Fatal("Call depth limit exceeded");
   Step();
   const FuncCode* code = fn->code;
-  Ref<EnvObject> env(new EnvObject(heap, static_cast<size_t>(code->slotCount), fn->env));
+  Ref<EnvObject> env = EnvObject::Make(heap, static_cast<size_t>(code->slotCount), fn->env);
   Frame f;
   f.env = env.get();
   f.self = self;
@@ -316,15 +316,26 @@ PropMap::Entry* Interpreter::FindName(std::u16string_view name) {
   return nullptr;
 }
 
-Value Interpreter::LookupName(std::u16string_view name) {
-  if (auto* e = FindName(name)) return e->value;
-  Throw("Variable '" + Utf16ToUtf8(name) + "' is not declared");
+PropMap::Entry* Interpreter::FindName(const ScopedExpr& name) {
+  if (name.foundFrom == frame->scope && name.foundAt == heap.scopeShapes) return name.found;
+  PropMap::Entry* e = FindName(name.name);
+  if (e) {
+    name.foundFrom = frame->scope;
+    name.foundAt = heap.scopeShapes;
+    name.found = e;
+  }
+  return e;
 }
 
-void Interpreter::AssignName(std::u16string_view name, const Value& v) {
+Value Interpreter::LookupName(const ScopedExpr& name) {
+  if (auto* e = FindName(name)) return e->value;
+  Throw("Variable '" + Utf16ToUtf8(name.name) + "' is not declared");
+}
+
+void Interpreter::AssignName(const ScopedExpr& name, const Value& v) {
   auto* e = FindName(name);
-  if (!e) Throw("Variable '" + Utf16ToUtf8(name) + "' is not declared");
-  if (e->readonly) Throw("Cannot assign to constant '" + Utf16ToUtf8(name) + "'");
+  if (!e) Throw("Variable '" + Utf16ToUtf8(name.name) + "' is not declared");
+  if (e->readonly) Throw("Cannot assign to constant '" + Utf16ToUtf8(name.name) + "'");
   e->value = v;
 }
 
@@ -345,7 +356,7 @@ void Interpreter::Store(const Expr* target, const Value& v) {
       return;
     }
     case LKind::Scoped:
-      AssignName(static_cast<const ScopedExpr*>(target)->name, v);
+      AssignName(*static_cast<const ScopedExpr*>(target), v);
       return;
     case LKind::Member: {
       auto* m = static_cast<const MemberExpr*>(target);

@@ -110,8 +110,9 @@ class Interpreter {
   // ---- names
   Value& LocalSlot(int depth, int slot);
   PropMap::Entry* FindName(std::u16string_view name);
-  Value LookupName(std::u16string_view name);
-  void AssignName(std::u16string_view name, const Value& v);
+  PropMap::Entry* FindName(const ScopedExpr& e);
+  Value LookupName(const ScopedExpr& e);
+  void AssignName(const ScopedExpr& e, const Value& v);
   void Declare(const DeclTarget& t, Value v);
   void Store(const Expr* target, const Value& v);
 

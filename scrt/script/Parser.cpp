@@ -1061,6 +1061,7 @@ class Parser {
         Advance();
         auto c = Make<CallExpr>(line);
         c->args = Arguments();
+        c->superMember = links == 0 && dynamic_cast<const SuperMemberExpr*>(e.get());
         c->callee = std::move(e);
         e = std::move(c);
         continue;

@@ -28,6 +28,7 @@ PropMap::Entry& PropMap::Set(std::u16string_view key, Value value) {
     return *e;
   }
   entries_.push_back(Entry{std::u16string(key), std::move(value), false});
+  NoteShapeChange();
   if (entries_.size() >= kIndexFrom) {
     if (entries_.size() * 2 > index_.size())
       Rebuild();
@@ -41,6 +42,7 @@ bool PropMap::Remove(std::u16string_view key) {
   for (size_t i = 0; i < entries_.size(); ++i) {
     if (entries_[i].key == key) {
       entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+      NoteShapeChange();
       if (entries_.size() >= kIndexFrom)
         Rebuild();
       else
@@ -54,6 +56,7 @@ bool PropMap::Remove(std::u16string_view key) {
 void PropMap::Clear() {
   std::vector<Entry>().swap(entries_);
   index_.clear();
+  NoteShapeChange();
 }
 
 void PropMap::Rebuild() {

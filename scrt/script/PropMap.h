@@ -26,6 +26,14 @@ class PropMap {
   bool Remove(std::u16string_view key);
   void Clear();
 
+  // Counts in *counter every change of the set of keys (not of values): the
+  // members of namespaces and classes report to their heap, so that names
+  // found once can be used again until some scope gains or loses a member.
+  void CountShapeChanges(uint64_t* counter) { shapes_ = counter; }
+  void NoteShapeChange() {
+    if (shapes_) ++*shapes_;
+  }
+
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   const std::vector<Entry>& entries() const { return entries_; }
@@ -38,6 +46,7 @@ class PropMap {
 
   std::vector<Entry> entries_;
   std::vector<int32_t> index_;  // open addressing over entry positions; -1 free
+  uint64_t* shapes_ = nullptr;
 };
 
 }  // namespace scrt::script

@@ -188,7 +188,7 @@ Value Runtime::NewFunction(std::u16string_view name, NativeFunction fn) {
 
 Value Runtime::NewClass(std::u16string_view name, const Value& base, NativeFunction constructor) {
   Ref<ScopeObject> c = impl_->NewScope(std::u16string(name), true, impl_->builtins.get());
-  if (base.IsClass()) c->base = AsScope(base);
+  if (base.IsClass()) c->SetBase(AsScope(base));
   c->nativeCtor = std::move(constructor);
   return Value::FromHeap(Type::Class, c.get());
 }

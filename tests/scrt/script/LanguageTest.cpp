@@ -275,6 +275,39 @@ TEST(Language, NamespacesAndScopes) {
   EXPECT_EQ(RunSnippet(rt, "Lumora.Twice()"), "integer:3");
 }
 
+// The same expression, run again, finds what its name means now: a nearer
+// scope that gained the name, a removed member, a class given another base.
+TEST(Language, NamesFollowChangedScopes) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("var which = \"top\";\n"
+                          "namespace A { function Which() { return which; }\n"
+                          "  function Len() { return Math.PI > 3 ? \"builtin\" : \"?\"; } }\n"
+                          "class Base1 { var tag = 1; }\n"
+                          "class Base2 { var tag = 2; }\n"
+                          "class Kid : Base1 { function Tag() { return tag; } }\n",
+                          "scopes.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "A.Which()"), "string:top");
+  ASSERT_TRUE(rt.Evaluate("namespace A { var which = \"A\"; }", "more.tis").ok);
+  EXPECT_EQ(RunSnippet(rt, "A.Which()"), "string:A");
+  EXPECT_EQ(RunSnippet(rt, "delete A.which; return A.Which();"), "string:top");
+  EXPECT_EQ(RunSnippet(rt, "A.Len()"), "string:builtin");
+  ASSERT_TRUE(rt.Evaluate("namespace A { var Math = { PI: 1 }; }", "shadow.tis").ok);
+  EXPECT_EQ(RunSnippet(rt, "A.Len()"), "string:?");
+  EXPECT_EQ(RunSnippet(rt, "Kid.Tag()"), "integer:1");
+  ASSERT_TRUE(rt.Evaluate("class Kid : Base2 { }", "rebase.tis").ok);
+  EXPECT_EQ(RunSnippet(rt, "Kid.Tag()"), "integer:2");
+  // Freed namespaces and new ones in their place.
+  for (int i = 0; i < 50; ++i) {
+    std::string n = std::to_string(i);
+    ASSERT_TRUE(rt.Evaluate("namespace T { namespace N" + n + " { var v = " + n + "; function Get() { return v; } } }\n"
+                            "var got = T.N" + n + ".Get(); delete T.N" + n + ";",
+                            "loop.tis")
+                    .ok);
+    EXPECT_EQ(RunSnippet(rt, "got"), "integer:" + n);
+  }
+}
+
 TEST(Language, SyntaxErrors) {
   RunTable({
       {"return 1 +;", "error:Unexpected ';'"},
