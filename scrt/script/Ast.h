@@ -59,13 +59,17 @@ struct LocalExpr : Expr {  // a resolved local variable
   Value Eval(Interpreter& in) const override;
 };
 
+// Where a name was found last, from which scope, at which Heap::scopeShapes.
+struct NameCache {
+  const void* from = nullptr;
+  uint64_t at = 0;
+  PropMap::Entry* entry = nullptr;
+};
+
 struct ScopedExpr : Expr {  // a name looked up in the namespace chain
   ScopedExpr() { lkind = LKind::Scoped; }
   std::u16string name;
-  // Where the name was found last, from which scope, at which Heap::scopeShapes.
-  mutable const void* foundFrom = nullptr;
-  mutable uint64_t foundAt = 0;
-  mutable PropMap::Entry* found = nullptr;
+  mutable NameCache cache;
   Value Eval(Interpreter& in) const override;
 };
 
@@ -119,6 +123,17 @@ struct CallExpr : Expr {
   std::vector<ExprPtr> args;
   bool superCall = false;  // super(args): the base constructor
   bool superMember = false;  // super.name(args): runs on the caller's this
+  Value Eval(Interpreter& in) const override;
+  Value EvalMulti(Interpreter& in) const override;
+};
+
+// String.$(text) without {expression} parts, the literal of the string tables:
+// the text itself, unless String or its $ mean something else where it runs.
+// One node instead of a call, a member, a name and a literal, since a table
+// holds thousands of them.
+struct StringizerTextExpr : Expr {
+  Value text;
+  mutable NameCache string;
   Value Eval(Interpreter& in) const override;
   Value EvalMulti(Interpreter& in) const override;
 };

@@ -85,6 +85,7 @@ Value ArrayExpr::Eval(Interpreter& in) const {
 
 Value ObjectExpr::Eval(Interpreter& in) const {
   Value o = in.NewObject();
+  AsObject(o)->props.Reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) AsObject(o)->props.Set(keys[i], values[i]->Eval(in));
   return o;
 }
@@ -170,6 +171,22 @@ Value CallExpr::EvalMulti(Interpreter& in) const {
   return r;
 }
 
+Value StringizerTextExpr::Eval(Interpreter& in) const { return Single(EvalMulti(in)); }
+
+Value StringizerTextExpr::EvalMulti(Interpreter& in) const {
+  in.line = line;
+  Value cls = in.LookupName(u"String", string);
+  if (cls.IsClass() && AsScope(cls) == in.stringClass.get()) {
+    if (auto* e = in.stringClass->members.Find(u"$"); e && e->value.StrictEquals(in.stringJoin)) return text;
+  }
+  Value fn = in.GetMember(cls, u"$");
+  if (!fn.IsFunction() && !fn.IsClass())
+    in.Throw(std::string("'$'") + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
+  Value r = in.CallMulti(fn, cls, &text, 1);
+  in.line = line;
+  return r;
+}
+
 Value NewExpr::Eval(Interpreter& in) const {
   Value cls = callee->Eval(in);
   ArgBuffer buf(in, args);
@@ -228,7 +245,7 @@ struct Place {
       }
       case LKind::Scoped: {
         auto* s = static_cast<const ScopedExpr*>(t);
-        auto* entry = in.FindName(*s);
+        auto* entry = in.FindName(s->name, s->cache);
         if (!entry) in.Throw("Variable '" + Utf16ToUtf8(s->name) + "' is not declared");
         if (entry->readonly) in.Throw("Cannot assign to constant '" + Utf16ToUtf8(s->name) + "'");
         break;

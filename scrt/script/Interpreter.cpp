@@ -316,24 +316,20 @@ PropMap::Entry* Interpreter::FindName(std::u16string_view name) {
   return nullptr;
 }
 
-PropMap::Entry* Interpreter::FindName(const ScopedExpr& name) {
-  if (name.foundFrom == frame->scope && name.foundAt == heap.scopeShapes) return name.found;
-  PropMap::Entry* e = FindName(name.name);
-  if (e) {
-    name.foundFrom = frame->scope;
-    name.foundAt = heap.scopeShapes;
-    name.found = e;
-  }
+PropMap::Entry* Interpreter::FindName(std::u16string_view name, NameCache& cache) {
+  if (cache.from == frame->scope && cache.at == heap.scopeShapes) return cache.entry;
+  PropMap::Entry* e = FindName(name);
+  if (e) cache = NameCache{frame->scope, heap.scopeShapes, e};
   return e;
 }
 
-Value Interpreter::LookupName(const ScopedExpr& name) {
-  if (auto* e = FindName(name)) return e->value;
-  Throw("Variable '" + Utf16ToUtf8(name.name) + "' is not declared");
+Value Interpreter::LookupName(std::u16string_view name, NameCache& cache) {
+  if (auto* e = FindName(name, cache)) return e->value;
+  Throw("Variable '" + Utf16ToUtf8(name) + "' is not declared");
 }
 
 void Interpreter::AssignName(const ScopedExpr& name, const Value& v) {
-  auto* e = FindName(name);
+  auto* e = FindName(name.name, name.cache);
   if (!e) Throw("Variable '" + Utf16ToUtf8(name.name) + "' is not declared");
   if (e->readonly) Throw("Cannot assign to constant '" + Utf16ToUtf8(name.name) + "'");
   e->value = v;

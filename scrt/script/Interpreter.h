@@ -50,6 +50,7 @@ class Interpreter {
   Ref<ScopeObject> global;
   Ref<ScopeObject> objectClass, arrayClass, stringClass, integerClass, floatClass, booleanClass,
       symbolClass, functionClass, regexpClass, errorClass, lengthClass;
+  Value stringJoin;  // String.$ as installed
 
   // ---- host entries
   template <class F>
@@ -110,8 +111,9 @@ class Interpreter {
   // ---- names
   Value& LocalSlot(int depth, int slot);
   PropMap::Entry* FindName(std::u16string_view name);
-  PropMap::Entry* FindName(const ScopedExpr& e);
-  Value LookupName(const ScopedExpr& e);
+  PropMap::Entry* FindName(std::u16string_view name, NameCache& cache);
+  Value LookupName(std::u16string_view name, NameCache& cache);
+  Value LookupName(const ScopedExpr& e) { return LookupName(e.name, e.cache); }
   void AssignName(const ScopedExpr& e, const Value& v);
   void Declare(const DeclTarget& t, Value v);
   void Store(const Expr* target, const Value& v);

@@ -999,10 +999,12 @@ class Parser {
 
   // The text between the parentheses of a call of a $-named function: literal
   // parts become strings, {expr} parts expressions.
-  std::vector<ExprPtr> StringizerArguments() {
+  // textOnly, when given, tells whether the parts are one literal text.
+  std::vector<ExprPtr> StringizerArguments(bool* textOnly = nullptr) {
     // cur_ is '(' and the lexer stands right after it.
     if (!cur_.IsPunct("(")) Fail("Expected '(' after a stringizer name");
     std::vector<RawPart> parts = lex_.ReadRaw();
+    if (textOnly) *textOnly = parts.size() == 1 && !parts[0].isExpr;
     std::vector<ExprPtr> args;
     for (auto& p : parts) {
       if (!p.isExpr) {
@@ -1039,10 +1041,20 @@ class Parser {
         m->object = std::move(e);
         e = std::move(m);
         if (stringizer) {
-          auto c = Make<CallExpr>(line);
-          c->args = StringizerArguments();
-          c->callee = std::move(e);
-          e = std::move(c);
+          bool textOnly = false;
+          std::vector<ExprPtr> args = StringizerArguments(&textOnly);
+          auto* member = static_cast<const MemberExpr*>(e.get());
+          if (textOnly && member->name == u"$" && member->object->lkind == LKind::Scoped &&
+              static_cast<const ScopedExpr*>(member->object.get())->name == u"String") {
+            auto t = Make<StringizerTextExpr>(line);
+            t->text = static_cast<const LiteralExpr*>(args[0].get())->value;
+            e = std::move(t);
+          } else {
+            auto c = Make<CallExpr>(line);
+            c->args = std::move(args);
+            c->callee = std::move(e);
+            e = std::move(c);
+          }
         }
         continue;
       }

@@ -25,6 +25,8 @@ class PropMap {
   Entry& Set(std::u16string_view key, Value value);
   bool Remove(std::u16string_view key);
   void Clear();
+  // Room for n entries, for a map whose size is known (an object literal's).
+  void Reserve(size_t n) { entries_.reserve(n); }
 
   // Counts in *counter every change of the set of keys (not of values): the
   // members of namespaces and classes report to their heap, so that names

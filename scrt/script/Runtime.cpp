@@ -22,6 +22,24 @@ std::vector<std::u16string> SplitDotted(std::string_view dotted) {
   return parts;
 }
 
+// Follows a dotted name's parts from a namespace: the first through the
+// enclosing namespaces, the others through members (and base classes).
+// *holder receives the value that holds the last part.
+Value Follow(Value cur, const std::vector<std::u16string>& parts, Value* holder) {
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const PropMap::Entry* e = nullptr;
+    if (cur.IsNamespace() || cur.IsClass()) {
+      for (ScopeObject* s = AsScope(cur); s && !e; s = i == 0 ? s->parent.get() : s->base.get()) e = s->members.Find(parts[i]);
+    } else if (cur.IsObject()) {
+      e = AsObject(cur)->props.Find(parts[i]);
+    }
+    if (!e) return Value();
+    if (holder) *holder = cur;
+    cur = e->value;
+  }
+  return cur;
+}
+
 ScopeObject* ScopeOf(Interpreter& in, const Value& ns) {
   if (ns.IsNamespace() || ns.IsClass()) return AsScope(ns);
   return in.global.get();
@@ -98,19 +116,7 @@ void Runtime::DefineFunction(std::string_view dottedName, NativeFunction fn) {
 Value Runtime::Lookup(std::string_view dottedName) const { return Lookup(GlobalNamespace(), dottedName); }
 
 Value Runtime::Lookup(const Value& ns, std::string_view dottedName) const {
-  auto parts = SplitDotted(dottedName);
-  Value cur = ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const PropMap::Entry* e = nullptr;
-    if (cur.IsNamespace() || cur.IsClass()) {
-      for (ScopeObject* s = AsScope(cur); s && !e; s = i == 0 ? s->parent.get() : s->base.get()) e = s->members.Find(parts[i]);
-    } else if (cur.IsObject()) {
-      e = AsObject(cur)->props.Find(parts[i]);
-    }
-    if (!e) return Value();
-    cur = e->value;
-  }
-  return cur;
+  return Follow(ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace(), SplitDotted(dottedName), nullptr);
 }
 
 Result Runtime::Call(std::string_view dottedName, const std::vector<std::u16string>& args) {
@@ -119,17 +125,17 @@ Result Runtime::Call(std::string_view dottedName, const std::vector<std::u16stri
 
 Result Runtime::Call(const Value& ns, std::string_view dottedName, const std::vector<std::u16string>& args) {
   Interpreter& in = *impl_;
-  Value fn = Lookup(ns, dottedName);
+  auto parts = SplitDotted(dottedName);
+  // this is the namespace that holds the function.
+  Value self;
+  Value fn = Follow(ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace(), parts, &self);
+  if (parts.size() < 2) self = Value();
   if (!fn.IsFunction()) {
     Result r;
     r.ok = false;
     r.error.message = "Function '" + std::string(dottedName) + "' is not defined";
     return r;
   }
-  // this is the namespace that holds the function.
-  Value self;
-  size_t dot = dottedName.rfind('.');
-  if (dot != std::string_view::npos) self = Lookup(ns, dottedName.substr(0, dot));
   std::vector<Value> values;
   values.reserve(args.size());
   for (auto& a : args) values.push_back(Value::String(a));

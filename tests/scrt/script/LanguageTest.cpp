@@ -308,6 +308,20 @@ TEST(Language, NamesFollowChangedScopes) {
   }
 }
 
+// String.$(text) is the text, unless String means another object where it runs.
+TEST(Language, StringizerTextFollowsString) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("namespace Own { var String = { $: function(t) { return \"own:\" + t; } };\n"
+                          "  function Text() { return String.$(plain text); } }\n"
+                          "namespace Bad { var String = {}; function Text() { return String.$(x); } }\n"
+                          "function Text() { return String.$(plain text); }\n",
+                          "own.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "Text()"), "string:plain text");
+  EXPECT_EQ(RunSnippet(rt, "Own.Text()"), "string:own:plain text");
+  EXPECT_EQ(RunSnippet(rt, "Bad.Text()"), "error:'$' is undefined, not a function");
+}
+
 TEST(Language, SyntaxErrors) {
   RunTable({
       {"return 1 +;", "error:Unexpected ';'"},
