@@ -30,11 +30,14 @@ enum class LKind : uint8_t { None, Local, Scoped, Member, Index };
 
 struct Expr : Node {
   LKind lkind = LKind::None;
+  bool multi = false;  // EvalMulti can give a list (it is not just Eval)
   // One value: a list the expression makes stands for its last value.
   virtual Value Eval(Interpreter& in) const = 0;
   // The expression's value as the places that take several values see it
   // (return, destructuring, native setters, arguments): a list stays a list.
   virtual Value EvalMulti(Interpreter& in) const { return Eval(in); }
+  // EvalMulti without a second dispatch for the expressions that give one value.
+  Value EvalMultiFast(Interpreter& in) const { return multi ? EvalMulti(in) : Eval(in); }
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
@@ -119,6 +122,7 @@ struct SuperMemberExpr : Expr {  // super.name
 };
 
 struct CallExpr : Expr {
+  CallExpr() { multi = true; }
   ExprPtr callee;  // a MemberExpr/IndexExpr/SuperMemberExpr callee supplies this
   std::vector<ExprPtr> args;
   bool superCall = false;  // super(args): the base constructor
@@ -132,6 +136,7 @@ struct CallExpr : Expr {
 // One node instead of a call, a member, a name and a literal, since a table
 // holds thousands of them.
 struct StringizerTextExpr : Expr {
+  StringizerTextExpr() { multi = true; }
   Value text;
   mutable NameCache string;
   Value Eval(Interpreter& in) const override;
@@ -181,6 +186,7 @@ struct LogicalExpr : Expr {
 };
 
 struct ConditionalExpr : Expr {
+  ConditionalExpr() { multi = true; }
   ExprPtr cond, then, otherwise;
   Value Eval(Interpreter& in) const override;
   Value EvalMulti(Interpreter& in) const override;
@@ -196,6 +202,7 @@ struct AssignExpr : Expr {
 
 // a, b gives b; in parentheses, (a, b) is also the list of both values.
 struct CommaExpr : Expr {
+  CommaExpr() { multi = true; }
   std::vector<ExprPtr> items;
   bool list = false;  // parenthesised
   Value Eval(Interpreter& in) const override;
@@ -204,6 +211,7 @@ struct CommaExpr : Expr {
 
 // (x, y) = list: each target takes the value at its position.
 struct DestructureExpr : Expr {
+  DestructureExpr() { multi = true; }
   std::vector<ExprPtr> targets;
   ExprPtr value;
   Value Eval(Interpreter& in) const override;

@@ -1,5 +1,6 @@
 // What each node of the tree does when it runs.
 #include <cstring>
+#include <new>
 
 #include "scrt/script/Interpreter.h"
 #include "scrt/script/Parser.h"
@@ -14,16 +15,23 @@ constexpr int kMaxIncludeDepth = 32;
 // among them gives all its values as arguments: f((a, b), c) is f(a, b, c).
 struct ArgBuffer {
   ArgBuffer(Interpreter& in, const std::vector<ExprPtr>& exprs) : n(exprs.size()) {
-    if (n > kInline) heap.resize(n);
-    Value* out = data();
     bool lists = false;
-    for (size_t i = 0; i < n; ++i) {
-      out[i] = exprs[i]->EvalMulti(in);
-      lists = lists || out[i].IsList();
+    if (n > kInline) {
+      heap.reserve(n);
+      for (size_t i = 0; i < n; ++i) {
+        heap.push_back(exprs[i]->EvalMultiFast(in));
+        lists = lists || heap.back().IsList();
+      }
+    } else {
+      // Only the values there are get made (and destroyed): most calls have few.
+      for (; inline_.made < n; ++inline_.made) {
+        Value* v = new (inline_.at(inline_.made)) Value(exprs[inline_.made]->EvalMultiFast(in));
+        lists = lists || v->IsList();
+      }
     }
     if (lists) Spread();
   }
-  Value* data() { return spilled || n > kInline ? heap.data() : inline_; }
+  Value* data() { return spilled || n > kInline ? heap.data() : inline_.at(0); }
   size_t size() const { return n; }
 
  private:
@@ -41,9 +49,17 @@ struct ArgBuffer {
     spilled = true;
   }
   static constexpr size_t kInline = 6;
+  struct Inline {
+    alignas(Value) unsigned char raw[kInline * sizeof(Value)];
+    size_t made = 0;
+    Value* at(size_t i) { return reinterpret_cast<Value*>(raw) + i; }
+    ~Inline() {
+      for (size_t i = 0; i < made; ++i) at(i)->~Value();
+    }
+  };
   size_t n;
   bool spilled = false;
-  Value inline_[kInline];
+  Inline inline_;
   std::vector<Value> heap;
 };
 
@@ -311,6 +327,11 @@ Value BinaryExpr::Eval(Interpreter& in) const {
     switch (op) {
       case Op::Add: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y)));
       case Op::Sub: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y)));
+      case Op::Mul: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(y)));
+      case Op::Div:
+      case Op::Mod:
+        if (y == 0 || (x == INT32_MIN && y == -1)) break;  // the error, and the one quotient that wraps
+        return Value::Integer(op == Op::Div ? x / y : x % y);
       case Op::Lt: return Value::Boolean(x < y);
       case Op::Gt: return Value::Boolean(x > y);
       case Op::Le: return Value::Boolean(x <= y);
@@ -353,7 +374,7 @@ Value AssignExpr::Eval(Interpreter& in) const {
       case LKind::Member: {
         auto* m = static_cast<const MemberExpr*>(target.get());
         Value obj = m->object->Eval(in);
-        Value v = value->EvalMulti(in);
+        Value v = value->EvalMultiFast(in);
         in.line = line;
         in.SetMember(obj, m->name, v);
         return Single(std::move(v));
@@ -362,7 +383,7 @@ Value AssignExpr::Eval(Interpreter& in) const {
         auto* ix = static_cast<const IndexExpr*>(target.get());
         Value obj = ix->object->Eval(in);
         Value key = ix->key->Eval(in);
-        Value v = value->EvalMulti(in);
+        Value v = value->EvalMultiFast(in);
         in.line = line;
         in.SetIndex(obj, key, v);
         return Single(std::move(v));
@@ -427,7 +448,7 @@ class ScopeEntry {
 Value DestructureExpr::Eval(Interpreter& in) const { return Single(EvalMulti(in)); }
 
 Value DestructureExpr::EvalMulti(Interpreter& in) const {
-  Value v = value->EvalMulti(in);
+  Value v = value->EvalMultiFast(in);
   for (size_t i = 0; i < targets.size(); ++i) {
     in.line = line;
     in.Store(targets[i].get(), ValueAt(v, i));
@@ -450,7 +471,7 @@ Flow VarStmt::Exec(Interpreter& in) const {
       in.Declare(d.targets[0], d.init ? d.init->Eval(in) : Value());
       continue;
     }
-    Value v = d.init ? d.init->EvalMulti(in) : Value();
+    Value v = d.init ? d.init->EvalMultiFast(in) : Value();
     for (size_t i = 0; i < d.targets.size(); ++i) in.Declare(d.targets[i], ValueAt(v, i));
   }
   return Flow::Normal;
@@ -688,7 +709,7 @@ Flow JumpStmt::Exec(Interpreter&) const { return flow; }
 
 Flow ReturnStmt::Exec(Interpreter& in) const {
   in.line = line;
-  in.frame->retval = value ? value->EvalMulti(in) : Value();
+  in.frame->retval = value ? value->EvalMultiFast(in) : Value();
   return Flow::Return;
 }
 

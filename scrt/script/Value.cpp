@@ -90,12 +90,14 @@ std::u16string Utf8ToUtf16(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {  // names and most texts: no decoding
+      out.push_back(c);
+      ++i;
+      continue;
+    }
     uint32_t cp;
     size_t n;
-    if (c < 0x80) {
-      cp = c;
-      n = 1;
-    } else if ((c >> 5) == 6) {
+    if ((c >> 5) == 6) {
       cp = c & 0x1F;
       n = 2;
     } else if ((c >> 4) == 14) {
