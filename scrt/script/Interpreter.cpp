@@ -570,6 +570,7 @@ Value Interpreter::GetIndex(const Value& obj, const Value& key) {
     default:
       break;
   }
+  if (key.IsString()) return GetMember(obj, key.AsString());  // no copy of the key
   return GetMember(obj, KeyOf(key));
 }
 
@@ -585,7 +586,10 @@ void Interpreter::SetIndex(const Value& obj, const Value& key, const Value& v) {
     items[static_cast<size_t>(i)] = Single(v);
     return;
   }
-  SetMember(obj, KeyOf(key), v);
+  if (key.IsString())
+    SetMember(obj, key.AsString(), v);  // no copy of the key
+  else
+    SetMember(obj, KeyOf(key), v);
 }
 
 bool Interpreter::DeleteMember(const Value& obj, std::u16string_view name) {

@@ -1,24 +1,30 @@
 #include "scrt/script/PropMap.h"
 
+#include <cstring>
 #include <functional>
 
 namespace scrt::script {
 
 namespace {
 size_t HashOf(std::u16string_view key) { return std::hash<std::u16string_view>()(key); }
+// The length first, then the bytes: keys mostly differ in length, and the
+// standard comparison of char16_t goes one unit at a time.
+bool SameKey(const std::u16string& a, std::u16string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size() * sizeof(char16_t)) == 0;
+}
 }  // namespace
 
 PropMap::Entry* PropMap::Find(std::u16string_view key) {
   if (index_.empty()) {
     for (auto& e : entries_)
-      if (e.key == key) return &e;
+      if (SameKey(e.key, key)) return &e;
     return nullptr;
   }
   size_t mask = index_.size() - 1;
   for (size_t i = HashOf(key) & mask;; i = (i + 1) & mask) {
     int32_t pos = index_[i];
     if (pos < 0) return nullptr;
-    if (entries_[pos].key == key) return &entries_[pos];
+    if (SameKey(entries_[pos].key, key)) return &entries_[pos];
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <qiv/logging/TextConversion>
 
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -78,7 +79,12 @@ bool Value::StrictEquals(const Value& o) const {
     case Type::Length:
       return u_.f == o.u_.f && unit_ == o.unit_;
     case Type::String:
-      return u_.p == o.u_.p || AsString() == o.AsString();
+      if (u_.p == o.u_.p) return true;
+      {
+        const std::u16string& a = AsString();
+        const std::u16string& b = o.AsString();
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+      }
     default:
       return u_.p == o.u_.p;
   }
