@@ -7,6 +7,8 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "scrt/script/PropMap.h"
@@ -19,6 +21,25 @@ struct FuncCode;
 struct Program;
 
 enum class Flow : uint8_t { Normal, Break, Continue, Return };
+
+// A name in the tree. The program keeps one copy of each distinct name
+// (Program::Intern) and the many nodes that mention it point to that copy.
+class Name {
+ public:
+  Name() = default;
+  const std::u16string& str() const { return s_ ? *s_ : Empty(); }
+  operator std::u16string_view() const { return str(); }  // NOLINT: reads as the text
+  bool operator==(std::u16string_view o) const { return str() == o; }
+
+ private:
+  friend struct Program;
+  explicit Name(const std::u16string* s) : s_(s) {}
+  static const std::u16string& Empty() {
+    static const std::u16string empty;
+    return empty;
+  }
+  const std::u16string* s_ = nullptr;
+};
 
 struct Node {
   int line = 0;
@@ -58,7 +79,7 @@ struct LocalExpr : Expr {  // a resolved local variable
   int depth = 0;
   int slot = 0;
   bool readonly = false;
-  std::u16string name;
+  Name name;
   Value Eval(Interpreter& in) const override;
 };
 
@@ -71,7 +92,7 @@ struct NameCache {
 
 struct ScopedExpr : Expr {  // a name looked up in the namespace chain
   ScopedExpr() { lkind = LKind::Scoped; }
-  std::u16string name;
+  Name name;
   mutable NameCache cache;
   Value Eval(Interpreter& in) const override;
 };
@@ -86,7 +107,7 @@ struct ArrayExpr : Expr {
 };
 
 struct ObjectExpr : Expr {
-  std::vector<std::u16string> keys;
+  std::vector<Name> keys;
   std::vector<ExprPtr> values;
   Value Eval(Interpreter& in) const override;
 };
@@ -105,7 +126,7 @@ struct RegExpExpr : Expr {
 struct MemberExpr : Expr {
   MemberExpr() { lkind = LKind::Member; }
   ExprPtr object;
-  std::u16string name;
+  Name name;
   Value Eval(Interpreter& in) const override;
 };
 
@@ -117,7 +138,7 @@ struct IndexExpr : Expr {
 };
 
 struct SuperMemberExpr : Expr {  // super.name
-  std::u16string name;
+  Name name;
   Value Eval(Interpreter& in) const override;
 };
 
@@ -230,7 +251,7 @@ struct ExprStmt : Stmt {
 struct DeclTarget {
   bool local = false;
   int slot = 0;
-  std::u16string name;
+  Name name;
   bool readonly = false;
 };
 
@@ -386,6 +407,8 @@ struct FuncCode {
 };
 
 struct Program {
+  Name Intern(std::u16string_view name) { return Name(&*names.emplace(name).first); }
+  std::unordered_set<std::u16string> names;  // what the nodes' Names point to; goes last
   std::string url;
   FuncCode top;  // the file's statements; its slots hold top-level catch variables
   std::vector<std::unique_ptr<FuncCode>> functions;

@@ -140,7 +140,7 @@ class Parser {
 
   DeclTarget Declare(const std::u16string& name, bool readonly, bool forceLocal = false) {
     DeclTarget t;
-    t.name = name;
+    t.name = program_->Intern(name);
     t.readonly = readonly;
     if (AtNamespaceLevel() && !forceLocal) return t;
     t.local = true;
@@ -159,14 +159,14 @@ class Parser {
             e->depth = depth;
             e->slot = v->slot;
             e->readonly = v->readonly;
-            e->name = name;
+            e->name = program_->Intern(name);
             return e;
           }
         }
       }
     }
     auto e = Make<ScopedExpr>(line);
-    e->name = name;
+    e->name = program_->Intern(name);
     return e;
   }
 
@@ -346,7 +346,7 @@ class Parser {
     auto call = Make<CallExpr>(line);
     auto on = Make<MemberExpr>(line);
     on->object = NameRef(u"self", line);
-    on->name = u"on";
+    on->name = program_->Intern(u"on");
     call->callee = std::move(on);
     auto nameLit = Make<LiteralExpr>(line);
     nameLit->value = Value::String(ev.name);
@@ -369,7 +369,7 @@ class Parser {
       auto join = Make<CallExpr>(line);
       auto dollar = Make<MemberExpr>(line);
       dollar->object = NameRef(u"String", line);
-      dollar->name = u"$";
+      dollar->name = program_->Intern(u"$");
       join->callee = std::move(dollar);
       join->args = StringizerArguments();
       ev.selector = std::move(join);
@@ -974,7 +974,7 @@ class Parser {
     e->depth = depth;
     e->slot = f->code->thisSlot;
     e->readonly = true;
-    e->name = u"this";
+    e->name = program_->Intern(u"this");
     return e;
   }
 
@@ -1036,8 +1036,8 @@ class Parser {
       int line = cur_.line;
       if (AcceptPunct(".")) {
         auto m = Make<MemberExpr>(line);
-        m->name = ExpectMemberName();
-        bool stringizer = IsStringizerName(m->name) && cur_.IsPunct("(");
+        m->name = program_->Intern(ExpectMemberName());
+        bool stringizer = IsStringizerName(m->name.str()) && cur_.IsPunct("(");
         m->object = std::move(e);
         e = std::move(m);
         if (stringizer) {
@@ -1152,7 +1152,7 @@ class Parser {
           }
           ExpectPunct(".");
           auto m = Make<SuperMemberExpr>(line);
-          m->name = ExpectMemberName();
+          m->name = program_->Intern(ExpectMemberName());
           return m;
         }
         if (k == "null" || k == "undefined" || k == "true" || k == "false") {
@@ -1179,7 +1179,7 @@ class Parser {
             int l2 = cur_.line;
             Advance();
             auto m = Make<MemberExpr>(l2);
-            m->name = ExpectMemberName();
+            m->name = program_->Intern(ExpectMemberName());
             m->object = std::move(callee);
             callee = std::move(m);
           }
@@ -1233,7 +1233,7 @@ class Parser {
               Fail("Expected a property name but found " + Describe(cur_));
             Advance();
             ExpectPunct(":");
-            o->keys.push_back(std::move(key));
+            o->keys.push_back(program_->Intern(key));
             o->values.push_back(Assignment());
             if (!AcceptPunct(",")) {
               AcceptPunct(";");
