@@ -63,6 +63,9 @@ struct Expr : Node {
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Stmt : Node {
+  // A statement of a file's top level that declares a class: the class sets up
+  // every instance from its declaration, so the tree must outlive the run.
+  bool keepAfterRun = false;
   virtual Flow Exec(Interpreter& in) const = 0;
 };
 using StmtPtr = std::unique_ptr<Stmt>;

@@ -547,7 +547,7 @@ Flow NamespaceStmt::Exec(Interpreter& in) const {
     ns = next;
   }
   ScopeEntry entered(in, ns.get());
-  in.ExecBody(body, true);
+  in.ExecBody(body);
   return Flow::Normal;
 }
 

@@ -165,11 +165,17 @@ Value Interpreter::MakeFunction(const FuncCode* code, ScopeObject* scope) {
   return v;
 }
 
-void Interpreter::ExecBody(const std::vector<StmtPtr>& body, bool hoist) {
-  if (hoist) {
-    for (auto& s : body)
-      if (auto* f = dynamic_cast<const FuncDeclStmt*>(s.get()); f && f->hoisted) f->Define(*this);
-  }
+namespace {
+
+void Hoist(Interpreter& in, const std::vector<StmtPtr>& body) {
+  for (auto& s : body)
+    if (auto* f = dynamic_cast<const FuncDeclStmt*>(s.get()); f && f->hoisted) f->Define(in);
+}
+
+}  // namespace
+
+void Interpreter::ExecBody(const std::vector<StmtPtr>& body) {
+  Hoist(*this, body);
   for (auto& s : body) s->Exec(*this);
 }
 
@@ -182,7 +188,15 @@ void Interpreter::RunProgram(const std::shared_ptr<Program>& program, ScopeObjec
   f.self = Value::FromHeap(Type::Namespace, scope);
   if (program->top.thisSlot >= 0) env->slots[static_cast<size_t>(program->top.thisSlot)] = f.self;
   FrameScope fs(*this, f);
-  ExecBody(program->top.body, true);
+  // A file's top level runs once (an include parses its file again), so each
+  // statement's tree goes when it has run: a string table does not keep the
+  // code of its literals beside the objects made from them.
+  auto& body = program->top.body;
+  Hoist(*this, body);
+  for (auto& s : body) {
+    s->Exec(*this);
+    if (!s->keepAfterRun) s.reset();
+  }
 }
 
 Value Interpreter::CallMulti(const Value& fnv, const Value& self, const Value* args, size_t n) {

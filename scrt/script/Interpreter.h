@@ -106,7 +106,8 @@ class Interpreter {
   void BindEvents(ScopeObject* cls, const Value& element);
   // A closure of code declared in scope, over the running frame's variables.
   Value MakeFunction(const FuncCode* code, ScopeObject* scope);
-  void ExecBody(const std::vector<StmtPtr>& body, bool hoist);
+  // Defines the functions of a namespace body (or a file's top level), then runs it.
+  void ExecBody(const std::vector<StmtPtr>& body);
 
   // ---- names
   Value& LocalSlot(int depth, int slot);

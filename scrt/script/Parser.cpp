@@ -37,7 +37,11 @@ class Parser {
     program_->top.line = 1;
     fn_ = &file;
     Advance();
-    while (cur_.kind != Tok::Eof) program_->top.body.push_back(Statement(true));
+    while (cur_.kind != Tok::Eof) {
+      int classes = classes_;
+      program_->top.body.push_back(Statement(true));
+      program_->top.body.back()->keepAfterRun = classes_ != classes;
+    }
   }
 
  private:
@@ -498,6 +502,7 @@ class Parser {
     int line = cur_.line;
     Advance();
     auto c = Make<ClassDecl>(line);
+    ++classes_;
     c->name = ExpectIdent();
     if (AcceptPunct(":")) c->base = Unary();
     c->target = Declare(c->name, false);
@@ -1267,6 +1272,7 @@ class Parser {
   int switches_ = 0;
   FnCtx* fn_ = nullptr;
   std::shared_ptr<Program> program_;
+  int classes_ = 0;  // class declarations parsed so far
 };
 
 }  // namespace

@@ -322,6 +322,24 @@ TEST(Language, StringizerTextFollowsString) {
   EXPECT_EQ(RunSnippet(rt, "Bad.Text()"), "error:'$' is undefined, not a function");
 }
 
+// A file's top level has run when its classes make instances: their fields
+// and the functions it made still work.
+TEST(Language, ClassesOutliveTheirFile) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("const TEXTS = { en_US: String.$(Ready), de_DE: String.$(Fertig) };\n"
+                          "class Counter { this var n = TEXTS.en_US.length; function Up() { return ++this.n; } }\n"
+                          "if (true) { class Inner { this var tag = String.$(inner); } }\n"
+                          "var made = function(x) { return x * 2; };\n"
+                          "for (var i = 0; i < 2; i++) { class Looped { this var i = 7; } }\n",
+                          "classes.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "var c = new Counter(); return c.Up();"), "integer:6");
+  EXPECT_EQ(RunSnippet(rt, "(new Inner()).tag"), "string:inner");
+  EXPECT_EQ(RunSnippet(rt, "(new Looped()).i"), "integer:7");
+  EXPECT_EQ(RunSnippet(rt, "made(21)"), "integer:42");
+  EXPECT_EQ(RunSnippet(rt, "TEXTS.de_DE"), "string:Fertig");
+}
+
 TEST(Language, SyntaxErrors) {
   RunTable({
       {"return 1 +;", "error:Unexpected ';'"},
