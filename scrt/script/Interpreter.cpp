@@ -314,12 +314,6 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
 
 // ---- names
 
-Value& Interpreter::LocalSlot(int depth, int slot) {
-  EnvObject* e = frame->env;
-  for (int d = depth; d > 0; --d) e = e->parent.get();
-  return e->slots[static_cast<size_t>(slot)];
-}
-
 PropMap::Entry* Interpreter::FindName(std::u16string_view name) {
   for (ScopeObject* s = frame->scope; s; s = s->parent.get()) {
     if (auto* e = s->members.Find(name)) return e;
@@ -330,21 +324,19 @@ PropMap::Entry* Interpreter::FindName(std::u16string_view name) {
   return nullptr;
 }
 
-PropMap::Entry* Interpreter::FindName(std::u16string_view name, NameCache& cache) {
-  if (cache.from == frame->scope && cache.at == heap.scopeShapes) return cache.entry;
+PropMap::Entry* Interpreter::FindNameAgain(std::u16string_view name, NameCache& cache) {
   PropMap::Entry* e = FindName(name);
   if (e) cache = NameCache{frame->scope, heap.scopeShapes, e};
   return e;
 }
 
-Value Interpreter::LookupName(std::u16string_view name, NameCache& cache) {
-  if (auto* e = FindName(name, cache)) return e->value;
+void Interpreter::NotDeclared(std::u16string_view name) {
   Throw("Variable '" + Utf16ToUtf8(name) + "' is not declared");
 }
 
 void Interpreter::AssignName(const ScopedExpr& name, const Value& v) {
   auto* e = FindName(name.name, name.cache);
-  if (!e) Throw("Variable '" + Utf16ToUtf8(name.name) + "' is not declared");
+  if (!e) NotDeclared(name.name);
   if (e->readonly) Throw("Cannot assign to constant '" + Utf16ToUtf8(name.name) + "'");
   e->value = v;
 }
@@ -637,18 +629,6 @@ bool Interpreter::HasMember(const Value& obj, const Value& key) {
 }
 
 // ---- operators and conversions
-
-bool Interpreter::Truthy(const Value& v) const {
-  switch (v.type()) {
-    case Type::Undefined:
-    case Type::Null: return false;
-    case Type::Boolean: return v.AsBoolean();
-    case Type::Integer: return v.AsInteger() != 0;
-    case Type::Float: return v.AsFloat() != 0 && !std::isnan(v.AsFloat());
-    case Type::String: return !v.AsString().empty();
-    default: return true;
-  }
-}
 
 std::u16string Interpreter::FormatFloat(double f) {
   if (std::isnan(f)) return u"nan";

@@ -2,6 +2,7 @@
 // and the operations on values that the tree's nodes use.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -110,10 +111,20 @@ class Interpreter {
   void ExecBody(const std::vector<StmtPtr>& body);
 
   // ---- names
-  Value& LocalSlot(int depth, int slot);
+  Value& LocalSlot(int depth, int slot) {
+    EnvObject* e = frame->env;
+    for (int d = depth; d > 0; --d) e = e->parent.get();
+    return e->slots[static_cast<size_t>(slot)];
+  }
   PropMap::Entry* FindName(std::u16string_view name);
-  PropMap::Entry* FindName(std::u16string_view name, NameCache& cache);
-  Value LookupName(std::u16string_view name, NameCache& cache);
+  PropMap::Entry* FindName(std::u16string_view name, NameCache& cache) {
+    if (cache.from == frame->scope && cache.at == heap.scopeShapes) return cache.entry;
+    return FindNameAgain(name, cache);
+  }
+  Value LookupName(std::u16string_view name, NameCache& cache) {
+    if (auto* e = FindName(name, cache)) return e->value;
+    NotDeclared(name);
+  }
   Value LookupName(const ScopedExpr& e) { return LookupName(e.name, e.cache); }
   void AssignName(const ScopedExpr& e, const Value& v);
   void Declare(const DeclTarget& t, Value v);
@@ -131,7 +142,17 @@ class Interpreter {
   ScopeObject* BuiltinClassOf(const Value& v) const;
 
   // ---- operators and conversions
-  bool Truthy(const Value& v) const;
+  bool Truthy(const Value& v) const {
+    switch (v.type()) {
+      case Type::Undefined:
+      case Type::Null: return false;
+      case Type::Boolean: return v.AsBoolean();
+      case Type::Integer: return v.AsInteger() != 0;
+      case Type::Float: return v.AsFloat() != 0 && !std::isnan(v.AsFloat());
+      case Type::String: return !v.AsString().empty();
+      default: return true;
+    }
+  }
   std::u16string ToString(const Value& v);
   Value Binary(Op op, const Value& a, const Value& b);
   Value Unary(Op op, const Value& a);
@@ -150,6 +171,8 @@ class Interpreter {
   int includeDepth = 0;
 
  private:
+  PropMap::Entry* FindNameAgain(std::u16string_view name, NameCache& cache);
+  [[noreturn]] void NotDeclared(std::u16string_view name);
   bool ClassGet(ScopeObject* cls, std::u16string_view name, const Value& self, Value& out);
   bool ClassSet(ScopeObject* cls, std::u16string_view name, const Value& self, const Value& v);
   Value CallScript(FunctionObject* fn, const Value& self, const Value* args, size_t n);

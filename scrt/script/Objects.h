@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <new>
 #include <regex>
 #include <string>
 #include <string_view>
@@ -134,7 +135,10 @@ class EnvObject : public Container {
  public:
   static Ref<EnvObject> Make(Heap& h, size_t n, Ref<EnvObject> parent);
   ~EnvObject() override {
-    if (slots != inline_) delete[] slots;
+    if (slots != Inline())
+      delete[] slots;
+    else
+      for (size_t i = 0; i < size; ++i) slots[i].~Value();
   }
   void Trace(Tracer& t) override;
   void Clear() override {
@@ -148,8 +152,12 @@ class EnvObject : public Container {
  private:
   static constexpr size_t kInline = 6;
   EnvObject(Heap& h, size_t n, Ref<EnvObject> parent)
-      : Container(h, true), slots(n > kInline ? new Value[n] : inline_), size(n), parent(std::move(parent)) {}
-  Value inline_[kInline];
+      : Container(h, true), slots(n > kInline ? new Value[n] : Inline()), size(n), parent(std::move(parent)) {
+    if (slots == Inline())
+      for (size_t i = 0; i < n; ++i) new (&slots[i]) Value();  // only the slots the code uses
+  }
+  Value* Inline() { return reinterpret_cast<Value*>(inline_); }
+  alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
 };
 
 struct Accessor {
