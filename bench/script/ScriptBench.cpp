@@ -103,7 +103,7 @@ std::string Kib(size_t bytes) { return std::to_string((bytes + 512) / 1024) + " 
 
 int main(int argc, char** argv) {
   std::string stringsJs = argc > 1 ? argv[1] : LUMORA_BENCH_STRINGS_JS;
-  const int runs = 5;
+  const int runs = 9;
   std::printf("%-18s %11s %11s %7s %11s %11s %6s\n", "workload", "ours ms", "Duktape ms", "ratio", "ours peak",
               "Duk peak", "mem");
   std::vector<std::string> bench;
