@@ -130,6 +130,7 @@ struct MemberExpr : Expr {
   MemberExpr() { lkind = LKind::Member; }
   ExprPtr object;
   Name name;
+  mutable NameCache cache;  // for members of namespaces and built-in classes
   Value Eval(Interpreter& in) const override;
 };
 

@@ -116,7 +116,7 @@ Value RegExpExpr::Eval(Interpreter& in) const {
 Value MemberExpr::Eval(Interpreter& in) const {
   Value obj = object->Eval(in);
   in.line = line;
-  return in.GetMember(obj, name);
+  return in.GetMember(obj, name, &cache);
 }
 
 Value IndexExpr::Eval(Interpreter& in) const {
@@ -162,7 +162,7 @@ Value CallExpr::EvalMulti(Interpreter& in) const {
       auto* m = static_cast<const MemberExpr*>(callee.get());
       self = m->object->Eval(in);
       in.line = line;
-      fn = in.GetMember(self, m->name);
+      fn = in.GetMember(self, m->name, &m->cache);
       break;
     }
     case LKind::Index: {

@@ -423,7 +423,15 @@ bool Interpreter::ClassSet(ScopeObject* cls, std::u16string_view name, const Val
   return true;
 }
 
-Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
+PropMap::Entry* Interpreter::FindMember(ScopeObject* s, std::u16string_view name, NameCache* cache) {
+  if (!cache) return s->members.Find(name);
+  if (cache->from == s && cache->at == heap.scopeShapes) return cache->entry;
+  PropMap::Entry* e = s->members.Find(name);
+  if (e) *cache = NameCache{s, heap.scopeShapes, e};
+  return e;
+}
+
+Value Interpreter::GetMember(const Value& obj, std::u16string_view name, NameCache* cache) {
   Value out;
   switch (obj.type()) {
     case Type::Object: {
@@ -442,7 +450,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
       return Value();
     }
     case Type::Namespace: {
-      if (auto* e = AsScope(obj)->members.Find(name)) return e->value;
+      if (auto* e = FindMember(AsScope(obj), name, cache)) return e->value;
       return Value();
     }
     case Type::Class: {
@@ -485,7 +493,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
       break;
   }
   if (ScopeObject* c = BuiltinClassOf(obj))
-    if (auto* e = c->members.Find(name)) return e->value;
+    if (auto* e = FindMember(c, name, cache)) return e->value;
   return Value();
 }
 

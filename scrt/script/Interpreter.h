@@ -131,7 +131,9 @@ class Interpreter {
   void Store(const Expr* target, const Value& v);
 
   // ---- members
-  Value GetMember(const Value& obj, std::u16string_view name);
+  // cache, when given, keeps where a member of a namespace or of a value's
+  // built-in class was found (a member expression's own).
+  Value GetMember(const Value& obj, std::u16string_view name, NameCache* cache = nullptr);
   void SetMember(const Value& obj, std::u16string_view name, const Value& v);
   Value GetIndex(const Value& obj, const Value& key);
   void SetIndex(const Value& obj, const Value& key, const Value& v);
@@ -172,6 +174,7 @@ class Interpreter {
 
  private:
   PropMap::Entry* FindNameAgain(std::u16string_view name, NameCache& cache);
+  PropMap::Entry* FindMember(ScopeObject* s, std::u16string_view name, NameCache* cache);
   [[noreturn]] void NotDeclared(std::u16string_view name);
   bool ClassGet(ScopeObject* cls, std::u16string_view name, const Value& self, Value& out);
   bool ClassSet(ScopeObject* cls, std::u16string_view name, const Value& self, const Value& v);

@@ -1,16 +1,18 @@
 #include "scrt/script/PropMap.h"
 
-#include <cstring>
 #include <functional>
 
 namespace scrt::script {
 
 namespace {
 size_t HashOf(std::u16string_view key) { return std::hash<std::u16string_view>()(key); }
-// The length first, then the bytes: keys mostly differ in length, and the
-// standard comparison of char16_t goes one unit at a time.
+// Keys are short and mostly differ in length or early on: compared in place,
+// without a call of memcmp for each.
 bool SameKey(const std::u16string& a, std::u16string_view b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), b.size() * sizeof(char16_t)) == 0;
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
 }
 }  // namespace
 

@@ -83,7 +83,9 @@ bool Value::StrictEquals(const Value& o) const {
       {
         const std::u16string& a = AsString();
         const std::u16string& b = o.AsString();
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+        // Most unequal texts differ in length or in their first unit.
+        return a.size() == b.size() &&
+               (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0));
       }
     default:
       return u_.p == o.u_.p;

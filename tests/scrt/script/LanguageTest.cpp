@@ -297,6 +297,17 @@ TEST(Language, NamesFollowChangedScopes) {
   EXPECT_EQ(RunSnippet(rt, "Kid.Tag()"), "integer:1");
   ASSERT_TRUE(rt.Evaluate("class Kid : Base2 { }", "rebase.tis").ok);
   EXPECT_EQ(RunSnippet(rt, "Kid.Tag()"), "integer:2");
+  // Members read through the same expression: other namespaces, removed and
+  // new members, methods of built-in classes.
+  ASSERT_TRUE(rt.Evaluate("namespace P { var v = 1; } namespace Q { var v = 2; }\n"
+                          "function V(ns) { return ns.v; }\n"
+                          "function Up(s) { return s.toUpperCase(); }\n",
+                          "members.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "V(P) + V(Q) * 10"), "integer:21");
+  EXPECT_EQ(RunSnippet(rt, "delete P.v; return V(P);"), "undefined:undefined");
+  EXPECT_EQ(RunSnippet(rt, "P.v = 5; return V(P);"), "integer:5");
+  EXPECT_EQ(RunSnippet(rt, "Up(\"a\") + Up(\"b\")"), "string:AB");
   // Freed namespaces and new ones in their place.
   for (int i = 0; i < 50; ++i) {
     std::string n = std::to_string(i);
