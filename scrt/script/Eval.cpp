@@ -71,6 +71,10 @@ std::string CalleeName(const Expr* callee) {
   return "The callee";
 }
 
+[[noreturn]] void NotAFunction(Interpreter& in, const std::string& callee, const Value& fn) {
+  in.Throw(callee + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
+}
+
 ScopeObject* HomeClass(Interpreter& in) {
   for (ScopeObject* s = in.frame->scope; s; s = s->parent.get())
     if (s->isClass) return s;
@@ -180,8 +184,7 @@ Value CallExpr::EvalMulti(Interpreter& in) const {
   }
   ArgBuffer buf(in, args);
   in.line = savedLine;
-  if (!fn.IsFunction() && !fn.IsClass())
-    in.Throw(CalleeName(callee.get()) + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
+  if (!fn.IsFunction() && !fn.IsClass()) NotAFunction(in, CalleeName(callee.get()), fn);
   Value r = in.CallMulti(fn, self, buf.data(), buf.size());
   in.line = savedLine;
   return r;
@@ -196,8 +199,7 @@ Value StringizerTextExpr::EvalMulti(Interpreter& in) const {
     if (auto* e = in.stringClass->members.Find(u"$"); e && e->value.StrictEquals(in.stringJoin)) return text;
   }
   Value fn = in.GetMember(cls, u"$");
-  if (!fn.IsFunction() && !fn.IsClass())
-    in.Throw(std::string("'$'") + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
+  if (!fn.IsFunction() && !fn.IsClass()) NotAFunction(in, "'$'", fn);
   Value r = in.CallMulti(fn, cls, &text, 1);
   in.line = line;
   return r;
