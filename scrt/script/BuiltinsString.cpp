@@ -429,6 +429,7 @@ void InstallStringBuiltins(Interpreter& in) {
     for (auto& v : a) r += In(rt).ToString(v);
     return Value::String(r);
   });
+  in.stringJoin = s->members.Find(u"$")->value;
 }
 
 }  // namespace scrt::script
