@@ -12,7 +12,12 @@ constexpr std::uint32_t kReplyHeaderSize = 5;
 
 void BeginMessage(Superblock& block) { block.SetRange(0, 0); }
 
+// A string ends at its first zero unit: one inside would split it at the
+// reader and put every later string, and the next message, out of step.
 void WriteStrings(WriteBuffer& out, const StringList& strings) {
+  for (const std::wstring& text : strings) {
+    if (text.find(L'\0') != std::wstring::npos) qiv::error::Raise({"engine/channel", 19}, qiv::error::InvalidArgument);
+  }
   out.WriteValue(static_cast<std::uint32_t>(strings.size()));
   for (const std::wstring& text : strings) out.WriteString(text);
 }

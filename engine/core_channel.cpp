@@ -56,7 +56,16 @@ void Core::CallScriptFunction(const std::string& name, const std::vector<std::ws
 void Core::SendResponse(ResponseType type, const std::vector<std::wstring>& strings) {
   if (!pendingRequest) qiv::error::Raise({kSource, 1197}, qiv::error::OperationFailed);
   if (!config) qiv::error::Raise({kSource, 344}, qiv::error::InvalidState);
-  ComposeReply(transmitBuffer, type, strings);
+  try {
+    ComposeReply(transmitBuffer, type, strings);
+  } catch (...) {
+    // An answer that cannot be composed still ends the call: the waiting
+    // installer learns at once that it failed, and the page goes on.
+    ComposeReply(transmitBuffer, ResponseType::Closed, EmptyStringList());
+    Transmit();
+    pendingRequest.reset();
+    throw;
+  }
   Transmit();
   pendingRequest.reset();
 }

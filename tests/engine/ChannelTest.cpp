@@ -135,6 +135,16 @@ TEST_F(Channel, AMessageLargerThanTheBlockFailsWhereItIsComposed) {
                      "engine/superblock", 78, 13));
 }
 
+// A zero unit inside a string would end it early at the reader, which would
+// then take the rest for the next string, or for the next message.
+TEST_F(Channel, AStringWithAZeroUnitInsideIsRefusedWhereItIsComposed) {
+  const std::wstring inner(L"a\0b", 3);
+  EXPECT_TRUE(Raises([&] { ComposeReply(transmit, ResponseType::Result, {L"ok", inner}); }, "engine/channel", 19, 1));
+  EXPECT_TRUE(Raises([&] { ComposeCallRequest(transmit, kToken, L"Syscall.Echo", {inner}); }, "engine/channel", 19, 1));
+  ComposeReply(transmit, ResponseType::Closed, {inner});
+  EXPECT_EQ(Sent(), (Bytes{1, 0, 0, 0, 0}));
+}
+
 TEST_F(Channel, CompleteReplySizeWaitsForTheWholeReply) {
   ComposeReply(transmit, ResponseType::Result, {L"ab", L""});
   const Bytes reply = Sent();
