@@ -112,6 +112,18 @@ std::optional<std::uint32_t> CompleteReplySize(const Region& bytes) {
   return at;
 }
 
+void TakeReply(HANDLE readEnd, Superblock& receive) {
+  BeginMessage(receive);
+  const MutableRegion block = receive.GetBlock();
+  DWORD peeked = 0;
+  if (!PeekNamedPipe(readEnd, block.data, block.size, &peeked, nullptr, nullptr))
+    qiv::error::Raise({"engine/channel", 120}, qiv::error::Win32, static_cast<std::int32_t>(GetLastError()));
+  const std::uint32_t size = CompleteReplySize(Region{block.data, peeked}).value_or(peeked);
+  DWORD read = 0;
+  if (size != 0) CheckedReadFile(readEnd, block.data, size, &read, nullptr);
+  receive.SetRange(0, read);
+}
+
 Reply ReadReply(Superblock& receive) {
   ReadBuffer in(&receive);
   Reply reply;
@@ -138,9 +150,16 @@ void ChannelEvents::Close() noexcept {
   }
 }
 
-ReplyPipe ReplyPipe::Create() {
+ReplyPipe ReplyPipe::Create(std::uint32_t size) {
   ReplyPipe pipe;
-  CheckedCreatePipe(&pipe.readEnd, &pipe.writeEnd, nullptr, 0);
+  ScopeGuard rollback([&pipe] { pipe.Close(); });
+  CheckedCreatePipe(&pipe.readEnd, &pipe.writeEnd, nullptr, size);
+  // A smaller pipe would hold a large reply's writer until the reader looks,
+  // and the reader looks only once the writer is done.
+  DWORD held = 0;
+  if (!GetNamedPipeInfo(pipe.readEnd, nullptr, nullptr, &held, nullptr) || held < size)
+    qiv::error::Raise({"engine/channel", 161}, qiv::error::OperationFailed);
+  rollback.Dismiss();
   return pipe;
 }
 

@@ -80,11 +80,13 @@ void Core::Transmit() {
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 365}, qiv::error::OperationFailed);
   if (WaitForSingleObject(config->readRequestEvent, config->timeoutMs) != WAIT_OBJECT_0)
     qiv::error::Raise({kSource, 370}, qiv::error::OperationFailed);
-  CheckedSetEvent(config->responseReadyEvent);
+  // The pipe holds a whole block, so the write completes before the reader
+  // looks, and the reader is woken only when there is a whole reply to take.
   const Region reply = transmitBuffer.GetData();
   DWORD written = 0;
   CheckedWriteFile(config->replyPipe, reply.data, reply.size, &written, nullptr);
   if (written < reply.size) qiv::error::Raise({kSource, 381}, qiv::error::OperationFailed);
+  CheckedSetEvent(config->responseReadyEvent);
 }
 
 bool Core::IsCallPending() const { return pendingRequest == RequestType::Call; }
