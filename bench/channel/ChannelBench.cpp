@@ -97,6 +97,8 @@ int main() {
   const double floor = Floor();
   std::printf("whole road: %.0f round trips/s\n", road);
   std::printf("floor (SendMessage + pipe write): %.0f round trips/s\n", floor);
-  std::printf("ratio floor/road: %.1f\n", floor / road);
+  const double ratio = floor / road;
+  std::printf("ratio floor/road: %.2f\n", ratio);
+  std::printf("BENCH|no-op round trip|%.2fx floor|<= 1.5x|%s\n", ratio, ratio <= 1.5 ? "yes" : "no");
   return 0;
 }
