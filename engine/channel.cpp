@@ -115,13 +115,9 @@ std::optional<std::uint32_t> CompleteReplySize(const Region& bytes) {
 void TakeReply(HANDLE readEnd, Superblock& receive) {
   BeginMessage(receive);
   const MutableRegion block = receive.GetBlock();
-  DWORD peeked = 0;
-  if (!PeekNamedPipe(readEnd, block.data, block.size, &peeked, nullptr, nullptr))
-    qiv::error::Raise({"engine/channel", 120}, qiv::error::Win32, static_cast<std::int32_t>(GetLastError()));
-  const std::uint32_t size = CompleteReplySize(Region{block.data, peeked}).value_or(peeked);
   DWORD read = 0;
-  if (size != 0) CheckedReadFile(readEnd, block.data, size, &read, nullptr);
-  receive.SetRange(0, read);
+  CheckedReadFile(readEnd, block.data, block.size, &read, nullptr);
+  receive.SetRange(0, CompleteReplySize(Region{block.data, read}).value_or(read));
 }
 
 Reply ReadReply(Superblock& receive) {
@@ -158,7 +154,7 @@ ReplyPipe ReplyPipe::Create(std::uint32_t size) {
   // and the reader looks only once the writer is done.
   DWORD held = 0;
   if (!GetNamedPipeInfo(pipe.readEnd, nullptr, nullptr, &held, nullptr) || held < size)
-    qiv::error::Raise({"engine/channel", 161}, qiv::error::OperationFailed);
+    qiv::error::Raise({"engine/channel", 157}, qiv::error::OperationFailed);
   rollback.Dismiss();
   return pipe;
 }

@@ -124,7 +124,7 @@ std::vector<std::wstring> Engine::Call(const std::wstring& name, const std::vect
 void Engine::Transmit() {
   if (!config) qiv::error::Raise({kSource, 140}, qiv::error::InvalidState);
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 141}, qiv::error::OperationFailed);
-  const HWND window = CheckedFindWindowExW(nullptr, nullptr, windowClassName.c_str(), nullptr);
+  if (window == nullptr) window = CheckedFindWindowExW(nullptr, nullptr, windowClassName.c_str(), nullptr);
   const Region request = transmitBuffer.GetData();
   COPYDATASTRUCT message{0, request.size, const_cast<std::uint8_t*>(request.data)};
   DWORD_PTR ignored = 0;
@@ -195,6 +195,7 @@ void Engine::Reset() noexcept {
   ResetEngineThread();
   CloseEvents();
   CloseReplyPipe();
+  window = nullptr;
   windowClassName.clear();
   ClearGuids();
   ResetBuffers();

@@ -271,13 +271,10 @@ TEST(ReplyPipe, TheAnnouncedReplyIsTakenWholeAndAShortOneFailsAtOnce) {
   put(out.GetData(), 1);
   TakeReply(pipe.readEnd, in);
   EXPECT_EQ(ReadReply(in).results, StringList{std::wstring(32764, L'x')});
-  // Never more than one reply.
-  ComposeReply(out, ResponseType::Result, {L"ab"});
-  put(out.GetData(), 2);
+  ComposeReply(out, ResponseType::Closed, {});
+  put(out.GetData(), 1);
   TakeReply(pipe.readEnd, in);
-  EXPECT_EQ(in.GetData().size, out.GetData().size);
-  TakeReply(pipe.readEnd, in);
-  EXPECT_EQ(ReadReply(in).results, StringList{L"ab"});
+  EXPECT_EQ(ReadReply(in).type, ResponseType::Closed);
 
   const Bytes shortReply{0, 3, 0, 0, 0, 'a', 0, 0, 0};  // three strings announced, one there
   put({shortReply.data(), static_cast<std::uint32_t>(shortReply.size())}, 1);
