@@ -17,7 +17,11 @@ void Core::OnCopyData(const COPYDATASTRUCT& message) {
   pendingRequest = type;
   CheckedSetEvent(config->processedEvent);
   if (type == RequestType::Call) {
-    PostTask([] { Instance().ProcessCallRequest(); });
+    // The sender is released first and the call runs right here, as the task
+    // would: the installer goes on to wait for the answer meanwhile, and no
+    // message has to go round the queue to start the call.
+    ReplyMessage(0);
+    ProcessCallRequest();
   } else {
     PostTask([] { Instance().OnRequestEngineShutdown(); });
   }
