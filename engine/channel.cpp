@@ -12,7 +12,12 @@ constexpr std::uint32_t kReplyHeaderSize = 5;
 
 void BeginMessage(Superblock& block) { block.SetRange(0, 0); }
 
+// A string ends at its first zero unit: one inside would split it at the
+// reader and put every later string, and the next message, out of step.
 void WriteStrings(WriteBuffer& out, const StringList& strings) {
+  for (const std::wstring& text : strings) {
+    if (text.find(L'\0') != std::wstring::npos) qiv::error::Raise({"engine/channel", 19}, qiv::error::InvalidArgument);
+  }
   out.WriteValue(static_cast<std::uint32_t>(strings.size()));
   for (const std::wstring& text : strings) out.WriteString(text);
 }
@@ -107,6 +112,14 @@ std::optional<std::uint32_t> CompleteReplySize(const Region& bytes) {
   return at;
 }
 
+void TakeReply(HANDLE readEnd, Superblock& receive) {
+  BeginMessage(receive);
+  const MutableRegion block = receive.GetBlock();
+  DWORD read = 0;
+  CheckedReadFile(readEnd, block.data, block.size, &read, nullptr);
+  receive.SetRange(0, CompleteReplySize(Region{block.data, read}).value_or(read));
+}
+
 Reply ReadReply(Superblock& receive) {
   ReadBuffer in(&receive);
   Reply reply;
@@ -133,9 +146,16 @@ void ChannelEvents::Close() noexcept {
   }
 }
 
-ReplyPipe ReplyPipe::Create() {
+ReplyPipe ReplyPipe::Create(std::uint32_t size) {
   ReplyPipe pipe;
-  CheckedCreatePipe(&pipe.readEnd, &pipe.writeEnd, nullptr, 0);
+  ScopeGuard rollback([&pipe] { pipe.Close(); });
+  CheckedCreatePipe(&pipe.readEnd, &pipe.writeEnd, nullptr, size);
+  // A smaller pipe would hold a large reply's writer until the reader looks,
+  // and the reader looks only once the writer is done.
+  DWORD held = 0;
+  if (!GetNamedPipeInfo(pipe.readEnd, nullptr, nullptr, &held, nullptr) || held < size)
+    qiv::error::Raise({"engine/channel", 157}, qiv::error::OperationFailed);
+  rollback.Dismiss();
   return pipe;
 }
 

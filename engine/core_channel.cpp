@@ -17,7 +17,11 @@ void Core::OnCopyData(const COPYDATASTRUCT& message) {
   pendingRequest = type;
   CheckedSetEvent(config->processedEvent);
   if (type == RequestType::Call) {
-    PostTask([] { Instance().ProcessCallRequest(); });
+    // The sender is released first and the call runs right here, as the task
+    // would: the installer goes on to wait for the answer meanwhile, and no
+    // message has to go round the queue to start the call.
+    ReplyMessage(0);
+    ProcessCallRequest();
   } else {
     PostTask([] { Instance().OnRequestEngineShutdown(); });
   }
@@ -56,7 +60,16 @@ void Core::CallScriptFunction(const std::string& name, const std::vector<std::ws
 void Core::SendResponse(ResponseType type, const std::vector<std::wstring>& strings) {
   if (!pendingRequest) qiv::error::Raise({kSource, 1197}, qiv::error::OperationFailed);
   if (!config) qiv::error::Raise({kSource, 344}, qiv::error::InvalidState);
-  ComposeReply(transmitBuffer, type, strings);
+  try {
+    ComposeReply(transmitBuffer, type, strings);
+  } catch (...) {
+    // An answer that cannot be composed still ends the call: the waiting
+    // installer learns at once that it failed, and the page goes on.
+    ComposeReply(transmitBuffer, ResponseType::Closed, EmptyStringList());
+    Transmit();
+    pendingRequest.reset();
+    throw;
+  }
   Transmit();
   pendingRequest.reset();
 }
@@ -71,11 +84,13 @@ void Core::Transmit() {
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 365}, qiv::error::OperationFailed);
   if (WaitForSingleObject(config->readRequestEvent, config->timeoutMs) != WAIT_OBJECT_0)
     qiv::error::Raise({kSource, 370}, qiv::error::OperationFailed);
-  CheckedSetEvent(config->responseReadyEvent);
+  // The pipe holds a whole block, so the write completes before the reader
+  // looks, and the reader is woken only when there is a whole reply to take.
   const Region reply = transmitBuffer.GetData();
   DWORD written = 0;
   CheckedWriteFile(config->replyPipe, reply.data, reply.size, &written, nullptr);
   if (written < reply.size) qiv::error::Raise({kSource, 381}, qiv::error::OperationFailed);
+  CheckedSetEvent(config->responseReadyEvent);
 }
 
 bool Core::IsCallPending() const { return pendingRequest == RequestType::Call; }

@@ -70,7 +70,7 @@ void Engine::CreateGuids() {
 
 void Engine::StoreWindowClassName() { windowClassName = MakeWindowClassName(*windowClassId); }
 
-void Engine::CreateReplyPipe() { replyPipe = ReplyPipe::Create(); }
+void Engine::CreateReplyPipe() { replyPipe = ReplyPipe::Create(config->bufferSize); }
 
 void Engine::CreateEvents() { events = ChannelEvents::Create(); }
 
@@ -124,7 +124,7 @@ std::vector<std::wstring> Engine::Call(const std::wstring& name, const std::vect
 void Engine::Transmit() {
   if (!config) qiv::error::Raise({kSource, 140}, qiv::error::InvalidState);
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 141}, qiv::error::OperationFailed);
-  const HWND window = CheckedFindWindowExW(nullptr, nullptr, windowClassName.c_str(), nullptr);
+  if (window == nullptr) window = CheckedFindWindowExW(nullptr, nullptr, windowClassName.c_str(), nullptr);
   const Region request = transmitBuffer.GetData();
   COPYDATASTRUCT message{0, request.size, const_cast<std::uint8_t*>(request.data)};
   DWORD_PTR ignored = 0;
@@ -148,29 +148,7 @@ void Engine::Receive() {
     if (result == WAIT_OBJECT_0 + 1) qiv::error::Raise({kSource, 116}, qiv::error::OperationFailed);
     qiv::error::Raise({kSource, 177}, qiv::error::Win32, static_cast<std::int32_t>(error));
   }
-  // The reply may come in pieces: the bytes are looked at in the pipe until a
-  // whole reply lies there, and then exactly that many are taken, never more.
-  receiveBuffer.SetRange(0, 0);
-  const MutableRegion block = receiveBuffer.GetBlock();
-  const HANDLE threadHandle = NativeHandle(*thread);
-  for (;;) {
-    DWORD available = 0;
-    DWORD peeked = 0;
-    if (!PeekNamedPipe(replyPipe->readEnd, block.data, block.size, &peeked, &available, nullptr))
-      qiv::error::Raise({kSource, 177}, qiv::error::Win32, static_cast<std::int32_t>(GetLastError()));
-    if (const auto size = CompleteReplySize(Region{block.data, peeked})) {
-      DWORD read = 0;
-      CheckedReadFile(replyPipe->readEnd, block.data, *size, &read, nullptr);
-      receiveBuffer.SetRange(0, read);
-      return;
-    }
-    if (peeked == block.size) qiv::error::Raise({kSource, 99}, qiv::error::OperationFailed);
-    // Waiting a moment for the rest, unless the UI thread has ended and none can come.
-    if (WaitForSingleObject(threadHandle, 1) == WAIT_OBJECT_0) {
-      PeekNamedPipe(replyPipe->readEnd, nullptr, 0, nullptr, &available, nullptr);
-      if (available == peeked) qiv::error::Raise({kSource, 116}, qiv::error::OperationFailed);
-    }
-  }
+  TakeReply(replyPipe->readEnd, receiveBuffer);
 }
 
 void Engine::ResetEngineThread() noexcept {
@@ -217,6 +195,7 @@ void Engine::Reset() noexcept {
   ResetEngineThread();
   CloseEvents();
   CloseReplyPipe();
+  window = nullptr;
   windowClassName.clear();
   ClearGuids();
   ResetBuffers();

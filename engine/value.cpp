@@ -1,3 +1,4 @@
+#include <engine/components>
 #include <engine/value>
 
 namespace sciter {
@@ -66,16 +67,20 @@ void value::set_item(const std::wstring& key, const value& item) {
 
 namespace {
 
+// Nothing may cross into the engine: the host's functions catch their own
+// failures, and a fault that cannot be unwound here takes the UI's failure path.
 void SCAPI Invoke(void* tag, SC_UINT argc, const SCITER_VALUE* argv, SCITER_VALUE* retval) {
-  try {
-    std::vector<value> arguments;
-    arguments.reserve(argc);
-    for (SC_UINT i = 0; i < argc; ++i) arguments.push_back(value::copy_of(argv[i]));
-    const value result = (*static_cast<native_function*>(tag))(arguments);
-    components::SAPI()->ValueCopy(retval, result.get());
-  } catch (...) {
-    // The host's functions catch their own failures; nothing may cross into the engine.
-  }
+  components::CallWithExceptionBarrier<int>([&] {
+    try {
+      std::vector<value> arguments;
+      arguments.reserve(argc);
+      for (SC_UINT i = 0; i < argc; ++i) arguments.push_back(value::copy_of(argv[i]));
+      const value result = (*static_cast<native_function*>(tag))(arguments);
+      components::SAPI()->ValueCopy(retval, result.get());
+    } catch (...) {
+    }
+    return 0;
+  });
 }
 
 void SCAPI Release(void* tag) { delete static_cast<native_function*>(tag); }

@@ -13,6 +13,10 @@ namespace {
 
 constexpr const char* kSource = "lumora/lumora";
 
+// Held by every body; a fault that the guard recovers without unwinding the
+// body's frames releases it all the same, so the next command can run.
+using RequestLock = qiv::windows::FaultSafeLock<std::mutex>;
+
 HINSTANCE ModuleInstance = nullptr;
 bool FirstInitPending = true;
 
@@ -32,7 +36,7 @@ UINT_PTR __cdecl PluginCallback(enum NSPIM message) {
 }
 
 void InitPlugin(extra_parameters*& extra) {
-  std::lock_guard<std::mutex> lock(components::PluginMutex());
+  const RequestLock lock(components::PluginMutex());
   components::PopArguments(0);
   if (FirstInitPending) {
     // An installer that passes no extra parameters cannot tell us when it unloads us.
@@ -45,21 +49,21 @@ void InitPlugin(extra_parameters*& extra) {
 }
 
 void ResetPlugin() {
-  std::lock_guard<std::mutex> lock(components::PluginMutex());
+  const RequestLock lock(components::PluginMutex());
   components::PopArguments(0);
   components::Engine::Instance().Reset();
   components::PushResults(BootstrapEngine());
 }
 
 void ShutdownPlugin() {
-  std::lock_guard<std::mutex> lock(components::PluginMutex());
+  const RequestLock lock(components::PluginMutex());
   components::PopArguments(0);
   components::Engine::Instance().Reset();
   components::PushResults(components::EmptyStringList());
 }
 
 void ForwardRequest(const wchar_t* name, int count) {
-  std::lock_guard<std::mutex> lock(components::PluginMutex());
+  const RequestLock lock(components::PluginMutex());
   components::Engine& engine = components::Engine::Instance();
   const components::StringList arguments = components::PopArguments(count);
   components::PushResults(engine.Call(name, arguments));

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <mutex>
 
 // Older Windows headers (the target version of this build) lack it.
@@ -23,6 +24,9 @@ namespace {
 // Timer ids of the engine on the host's window, far from the small numbers hosts use.
 constexpr UINT_PTR kTimerId = 0x5C7A0001;
 constexpr UINT_PTR kCloseTimerId = 0x5C7A0002;
+// The due time noted for a timer that has just fired: no timer has it, so the
+// window's timer, which repeats, is set again or killed afterwards.
+constexpr std::int64_t kFiredTimerDue = INT64_MIN;
 
 std::mutex registryLock;
 std::map<HWND, std::unique_ptr<WindowEngine>>& Registry() {
@@ -167,6 +171,7 @@ void WindowEngine::SetCallback(LPSciterHostCallback cb, void* parameter) {
 
 void WindowEngine::DropView() {
   KillTimer(hwnd, kTimerId);
+  timerDue.reset();
   KillTimer(hwnd, kCloseTimerId);
   // The view first: scripts that run while its documents close may still
   // call the host's functions, which convert through the values.
@@ -366,6 +371,7 @@ LRESULT WindowEngine::Proc(UINT msg, WPARAM wParam, LPARAM lParam, BOOL& handled
     case WM_TIMER:
       if (wParam == kTimerId) {
         handled = TRUE;
+        timerDue = kFiredTimerDue;  // set afresh, or killed, for whatever is due next
         Busy guard(*this);
         view->RunTimers();
       } else if (wParam == kCloseTimerId) {
@@ -522,6 +528,8 @@ bool WindowEngine::Launch(const std::string& url) {
 void WindowEngine::TimersChanged() {
   if (!view || virtualClock) return;  // a virtual clock moves only when the test says so
   std::optional<std::int64_t> due = view->Timers().NextDue();
+  if (due == timerDue) return;
+  timerDue = due;
   if (!due) {
     KillTimer(hwnd, kTimerId);
     return;

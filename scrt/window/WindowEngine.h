@@ -92,6 +92,9 @@ private:
   std::unique_ptr<render::WindowRenderer> renderer;  // draws the view and brings it the mouse
   std::unique_ptr<ScriptValues> values;
   std::optional<SIZE> minSize, maxSize;  // of the client area
+  // The due time the window's timer is set for, if it is set: the view tells
+  // of changes far more often than its next due time moves.
+  std::optional<std::int64_t> timerDue;
   HICON bigIcon = nullptr, smallIcon = nullptr;
   int busy = 0;
   bool destroyed = false;

@@ -135,6 +135,16 @@ TEST_F(Channel, AMessageLargerThanTheBlockFailsWhereItIsComposed) {
                      "engine/superblock", 78, 13));
 }
 
+// A zero unit inside a string would end it early at the reader, which would
+// then take the rest for the next string, or for the next message.
+TEST_F(Channel, AStringWithAZeroUnitInsideIsRefusedWhereItIsComposed) {
+  const std::wstring inner(L"a\0b", 3);
+  EXPECT_TRUE(Raises([&] { ComposeReply(transmit, ResponseType::Result, {L"ok", inner}); }, "engine/channel", 19, 1));
+  EXPECT_TRUE(Raises([&] { ComposeCallRequest(transmit, kToken, L"Syscall.Echo", {inner}); }, "engine/channel", 19, 1));
+  ComposeReply(transmit, ResponseType::Closed, {inner});
+  EXPECT_EQ(Sent(), (Bytes{1, 0, 0, 0, 0}));
+}
+
 TEST_F(Channel, CompleteReplySizeWaitsForTheWholeReply) {
   ComposeReply(transmit, ResponseType::Result, {L"ab", L""});
   const Bytes reply = Sent();
@@ -220,7 +230,7 @@ TEST(ChannelEvents, FourFreshEventsWithTheirResetKinds) {
 }
 
 TEST_F(Channel, AReplyCrossesThePipeInOneWrite) {
-  ReplyPipe pipe = ReplyPipe::Create();
+  ReplyPipe pipe = ReplyPipe::Create(0x10000);
   for (HANDLE end : {pipe.readEnd, pipe.writeEnd}) {
     DWORD flags = 0;
     ASSERT_TRUE(GetHandleInformation(end, &flags));
@@ -241,6 +251,39 @@ TEST_F(Channel, AReplyCrossesThePipeInOneWrite) {
   pipe.Close();
   EXPECT_EQ(pipe.readEnd, nullptr);
   EXPECT_EQ(pipe.writeEnd, nullptr);
+}
+
+// A reply is announced only once it lies whole in the pipe, so the reader
+// takes exactly its bytes, and a reply cut short fails at once.
+TEST(ReplyPipe, TheAnnouncedReplyIsTakenWholeAndAShortOneFailsAtOnce) {
+  Superblock out, in;
+  out.Init({"Test.TransmitBuffer", 0x10000});
+  in.Init({"Test.ReceiveBuffer", 0x10000});
+  ReplyPipe pipe = ReplyPipe::Create(0x10000);
+  const auto put = [&](const Region& bytes, int times) {
+    for (int i = 0; i < times; ++i) {
+      DWORD written = 0;
+      ASSERT_TRUE(WriteFile(pipe.writeEnd, bytes.data, bytes.size, &written, nullptr));
+    }
+  };
+  // The pipe takes a reply as large as the block without waiting for its reader.
+  ComposeReply(out, ResponseType::Result, {std::wstring(32764, L'x')});
+  put(out.GetData(), 1);
+  TakeReply(pipe.readEnd, in);
+  EXPECT_EQ(ReadReply(in).results, StringList{std::wstring(32764, L'x')});
+  ComposeReply(out, ResponseType::Closed, {});
+  put(out.GetData(), 1);
+  TakeReply(pipe.readEnd, in);
+  EXPECT_EQ(ReadReply(in).type, ResponseType::Closed);
+
+  const Bytes shortReply{0, 3, 0, 0, 0, 'a', 0, 0, 0};  // three strings announced, one there
+  put({shortReply.data(), static_cast<std::uint32_t>(shortReply.size())}, 1);
+  TakeReply(pipe.readEnd, in);
+  EXPECT_TRUE(Raises([&] { ReadReply(in); }, "engine/superblock", kAnyLine, 13));
+  DWORD left = 1;
+  ASSERT_TRUE(PeekNamedPipe(pipe.readEnd, nullptr, 0, nullptr, &left, nullptr));
+  EXPECT_EQ(left, 0u);
+  pipe.Close();
 }
 
 }  // namespace

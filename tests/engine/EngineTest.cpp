@@ -60,6 +60,22 @@ TEST_F(Channel, AScriptErrorClosesTheUi) {
   EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
 }
 
+// An answer that does not fit into one block, or holds a string that the
+// format cannot carry, fails the waiting command at once; the UI goes on.
+TEST_F(Channel, AnAnswerThatCannotBeComposedFailsItsCommandOnly) {
+  engine.Init(TestConfig());
+  // 5 bytes of header and the string's units with their zero unit fill the 64 KiB block to its last byte but one.
+  EXPECT_EQ(engine.Call(L"Sized", {L"32764"}), StringList{std::wstring(32764, L'x')});
+  for (const StringList& arguments : {StringList{L"Sized", L"32765"}, StringList{L"Sized", L"40000"},
+                                      StringList{L"ZeroUnit"}}) {
+    const std::wstring name = arguments[0];
+    const StringList rest(arguments.begin() + 1, arguments.end());
+    EXPECT_EQ(ErrorOf([&] { engine.Call(name, rest); }), "0x0000000000000008 engine/engine:116") << name.size();
+    EXPECT_TRUE(engine.IsRunning());
+    EXPECT_EQ(engine.Call(L"Echo", {L"a", L"b"}), (StringList{L"b", L"a", L"done"}));
+  }
+}
+
 TEST_F(Channel, ClosingTheWindowAnswersAWaitingCall) {
   engine.Init(TestConfig());
   std::thread closer([] {

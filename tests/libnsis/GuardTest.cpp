@@ -2,6 +2,8 @@
 // the body's destructors run, and the guard stays usable.
 #include <nsis/nsis>
 
+#include "FaultKinds.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -11,7 +13,7 @@
 
 namespace {
 
-volatile int* volatile nowhere = nullptr;
+using faultkinds::nowhere;
 volatile int zero = 0;
 
 class Guard : public testing::Test {
@@ -85,6 +87,59 @@ TEST_F(Guard, ThrownExceptionsKeepTheirOwnNumbers) {
 TEST_F(Guard, ExceptionsHandledInsideTheBodyStayThere) {
   // OutputDebugString raises and handles its own structured exception.
   nsis::RunExport({"lumora/lumora", 97}, [] { OutputDebugStringA("guard test\n"); });
+  EXPECT_EQ(Drain(), (std::vector<std::wstring>{L"0", L"0"}));
+}
+
+// Faults outside what this module can unwind: the guard resumes in its own
+// frame, gives back the lock the body held and reports the fault; the next
+// command works.
+TEST_F(Guard, FaultsBeyondThisModulesUnwindDataAreRecoveredInTheGuard) {
+  for (const faultkinds::Kind& kind : faultkinds::Kinds()) {
+    SCOPED_TRACE(kind.name);
+    std::mutex lock;
+    nsis::RunExport({"lumora/lumora", 97}, [&] {
+      qiv::windows::FaultSafeLock<std::mutex> held(lock);
+      kind.fault();
+    });
+    EXPECT_EQ(Drain(), (std::vector<std::wstring>{L"-1073741819", L"5",
+                                                  L"0x00000005c0000005 libs/libnsis/include/nsis/nsis:26"}));
+    EXPECT_TRUE(lock.try_lock());
+    lock.unlock();
+    nsis::RunExport({"lumora/lumora", 97}, [&] { qiv::windows::FaultSafeLock<std::mutex> held(lock); });
+    EXPECT_EQ(Drain(), (std::vector<std::wstring>{L"0", L"0"}));
+  }
+}
+
+// A fault in this module's own frames beneath the recovered ones still unwinds
+// them where the unwind data allows it, and a held lock is given back once.
+TEST_F(Guard, AHeldLockIsGivenBackOnceOnEveryWayOut) {
+  struct Counting {
+    int unlocks = 0;
+    void lock() {}
+    void unlock() { ++unlocks; }
+  };
+  for (void (*body)() : {+[] {}, +[] { *nowhere = 5; }, &faultkinds::WcslenOfNull,
+                         +[] { qiv::error::Raise({"engine/engine", 62}, qiv::error::InvalidState); }}) {
+    Counting mutex;
+    nsis::RunExport({"lumora/lumora", 97}, [&] {
+      qiv::windows::FaultSafeLock<Counting> held(mutex);
+      body();
+    });
+    Drain();
+    EXPECT_EQ(mutex.unlocks, 1);
+  }
+}
+
+TEST_F(Guard, NestedGuardsTakeTheFaultsOfTheirOwnBodies) {
+  bool innerReported = false;
+  nsis::RunExport({"lumora/lumora", 97}, [&] {
+    try {
+      nsis::GuardedExport([] { faultkinds::WcslenOfNull(); });
+    } catch (const qiv::error::Exception& e) {
+      innerReported = e.category == qiv::error::StructuredException;
+    }
+  });
+  EXPECT_TRUE(innerReported);
   EXPECT_EQ(Drain(), (std::vector<std::wstring>{L"0", L"0"}));
 }
 
