@@ -82,6 +82,16 @@ void Surface::CopyFrom(const Surface& other, RECT area) {
     std::copy(other.Row(y) + area.left, other.Row(y) + std::min<LONG>(area.right, other.width), Row(y) + area.left);
 }
 
+void Surface::CopyFrom(const Surface& other, RECT from, LONG x, LONG y) {
+  // Both sides cut the rectangle alike: what lies outside either is left out.
+  LONG left = std::max({from.left, 0L, -x + from.left}), top = std::max({from.top, 0L, -y + from.top});
+  LONG right = std::min({from.right, static_cast<LONG>(other.width), from.left + static_cast<LONG>(width) - x});
+  LONG bottom = std::min({from.bottom, static_cast<LONG>(other.height), from.top + static_cast<LONG>(height) - y});
+  if (right <= left) return;
+  for (LONG row = top; row < bottom; ++row)
+    std::copy(other.Row(row) + left, other.Row(row) + right, Row(row - from.top + y) + (left - from.left + x));
+}
+
 void Surface::BlendFrom(const Surface& layer, RECT area, double alpha) {
   unsigned a = static_cast<unsigned>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
   for (LONG y = area.top; y < area.bottom && y < layer.height; ++y) {

@@ -33,6 +33,9 @@ public:
   RECT Clip(const Rect& r) const;
   // Pixel work within area (device pixels).
   void CopyFrom(const Surface& other, RECT area);
+  // The pixels of other within from, to this surface with from's top left
+  // corner at x, y.
+  void CopyFrom(const Surface& other, RECT from, LONG x, LONG y);
   // this = this * (1 - alpha) + layer * alpha.
   void BlendFrom(const Surface& layer, RECT area, double alpha);
   // A colour with its alpha over what is there.
