@@ -41,7 +41,6 @@ inline HWND StartUi(components::Engine& engine, int dpi, const wchar_t* page) {
   }
   if (!engine.Call(L"ChangeLanguage", {L"en_US"}).empty()) return nullptr;
   if (!engine.Call(L"LoadPage", {L"Back", page}).empty() || !engine.Call(L"SwapBuffers", {}).empty()) return nullptr;
-  SetCursorPos(0, 0);  // no page is hovered
   Do(window, {"advance", nullptr, 2000});  // the page's own fades end
   return window;
 }
