@@ -98,18 +98,24 @@ bool Layers::Build(const Box& box, Point origin, const Surface& frame, const Pai
   return true;
 }
 
+RECT Layers::Covered(const Box& box, Point origin) const {
+  auto it = kept.find(&box);
+  if (it == kept.end() || !it->second.pixels) return {};
+  const Layer& layer = it->second;
+  const Point corner = Rounded(origin);
+  const LONG x = static_cast<LONG>(corner.x) + layer.at.x, y = static_cast<LONG>(corner.y) + layer.at.y;
+  return {x + layer.covered.left, y + layer.covered.top, x + layer.covered.right, y + layer.covered.bottom};
+}
+
 void Layers::Draw(const Box& box, Surface& target, Point origin, RECT clip) const {
   auto it = kept.find(&box);
   if (it == kept.end() || !it->second.pixels) return;
   const Layer& layer = it->second;
-  const Point corner = Rounded(origin);
-  const LONG x = static_cast<LONG>(corner.x) + layer.at.x + layer.covered.left;
-  const LONG y = static_cast<LONG>(corner.y) + layer.at.y + layer.covered.top;
-  RECT to{std::max(x, clip.left), std::max(y, clip.top),
-          std::min(x + layer.covered.right - layer.covered.left, clip.right),
-          std::min(y + layer.covered.bottom - layer.covered.top, clip.bottom)};
+  const RECT at = Covered(box, origin);
+  RECT to{std::max(at.left, clip.left), std::max(at.top, clip.top), std::min(at.right, clip.right),
+          std::min(at.bottom, clip.bottom)};
   if (to.right <= to.left || to.bottom <= to.top) return;
-  RECT from{layer.covered.left + (to.left - x), layer.covered.top + (to.top - y), 0, 0};
+  RECT from{layer.covered.left + (to.left - at.left), layer.covered.top + (to.top - at.top), 0, 0};
   from.right = from.left + (to.right - to.left);
   from.bottom = from.top + (to.bottom - to.top);
   target.CopyFrom(*layer.pixels, from, to.left, to.top);

@@ -45,6 +45,8 @@ public:
     auto it = kept.find(&box);
     return it != kept.end() && it->second.pixels;
   }
+  // The pixels the kept picture of a prepared box covers, for a box at origin.
+  RECT Covered(const Box& box, Point origin) const;
   // Copies the kept picture of a prepared box into target, cut to clip.
   void Draw(const Box& box, Surface& target, Point origin, RECT clip) const;
 

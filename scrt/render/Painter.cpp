@@ -160,15 +160,16 @@ void Painter::PaintWhole(const Box& box, Surface& target, const Matrix& m, RECT 
   };
   const Point origin{m.dx, m.dy};
   if (!kept.Prepare(box, origin, target, paint)) return PaintOwn(box, target, m, clip);
-  if (box.style.visible) PaintShadows(box, target, m, clip);
+  // The shadows go where the picture does not cover them.
+  if (box.style.visible) PaintShadows(box, target, m, clip, kept.Covered(box, origin));
   kept.Draw(box, target, origin, clip);
 }
 
-void Painter::PaintShadows(const Box& box, Surface& target, const Matrix& m, RECT clip) {
+void Painter::PaintShadows(const Box& box, Surface& target, const Matrix& m, RECT clip, RECT under) {
   for (const Shadow& sh : box.style.shadows) {
     if (sh.inset) continue;
     Rect r{sh.x - sh.spread, sh.y - sh.spread, box.rect.w + 2 * sh.spread, box.rect.h + 2 * sh.spread};
-    target.Shadow(m.Bounds(r), sh.blur, sh.color, clip);
+    target.Shadow(m.Bounds(r), sh.blur, sh.color, clip, under);
   }
 }
 

@@ -68,7 +68,8 @@ private:
   // The box and all below it: from its kept picture when there is one.
   void PaintWhole(const Box& box, Surface& target, const Matrix& m, RECT clip);
   void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip, bool shadows = true);
-  void PaintShadows(const Box& box, Surface& target, const Matrix& m, RECT clip);
+  // The box's outer shadows, leaving the pixels under as they are.
+  void PaintShadows(const Box& box, Surface& target, const Matrix& m, RECT clip, RECT under = {});
   void PaintBorders(const Box& box, HDC dc);
   void PaintBackground(const Box& box, Surface& target, const Matrix& m);
   // True when the element's script drew the layer.

@@ -131,7 +131,7 @@ void Surface::Cover(RECT area, const Surface& mask, int samples, dom::Color c) {
   }
 }
 
-void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit) {
+void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit, RECT under) {
   if (c.a == 0) return;
   double b = std::max(blur, 1.0);
   Rect reach{r.x - b / 2, r.y - b / 2, r.w + b, r.h + b};
@@ -148,7 +148,12 @@ void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit) {
     double py = y + 0.5;
     double down = Ramp((py - reach.y) / b) * Ramp((reach.Bottom() - py) / b);
     std::uint32_t* row = Row(y);
+    const bool covered = y >= under.top && y < under.bottom;
     for (LONG x = area.left; x < area.right; ++x) {
+      if (covered && x >= under.left && x < under.right) {
+        x = under.right - 1;
+        continue;
+      }
       unsigned a = static_cast<unsigned>(c.a * down * across[x - area.left] + 0.5);
       if (a) row[x] = Mix(row[x], color, a + (a >> 7));
     }
