@@ -27,8 +27,9 @@ inline const wchar_t* const kEffects[] = {
 // The pause between two frames of an animation, as the engine steps them.
 constexpr int kFrameMs = 16;
 
-// The UI started as an installer starts it, on a display of dpi pixels per
-// inch (announced as the system does), showing page; null when it failed.
+// The UI started as an installer starts it, with the engine the process
+// loaded, on a display of dpi pixels per inch (announced as the system
+// does), showing page; null when it failed.
 inline HWND StartUi(components::Engine& engine, int dpi, const wchar_t* page) {
   engine.Init(ShippedConfig());
   if (!engine.Call(L"Init", {}).empty()) return nullptr;
@@ -41,9 +42,11 @@ inline HWND StartUi(components::Engine& engine, int dpi, const wchar_t* page) {
   }
   if (!engine.Call(L"ChangeLanguage", {L"en_US"}).empty()) return nullptr;
   if (!engine.Call(L"LoadPage", {L"Back", page}).empty() || !engine.Call(L"SwapBuffers", {}).empty()) return nullptr;
-  Do(window, {"advance", nullptr, 2000});  // the page's own fades end
   return window;
 }
+
+// On the engine's virtual clock: the page's own fades end.
+inline void Settle(HWND window) { Do(window, {"advance", nullptr, 2000}); }
 
 // The client area as the window draws it now, pixel by pixel (no alpha).
 struct Picture {

@@ -32,6 +32,7 @@ TEST_P(TransitionFramesTest, ComposedFramesAreThePaintedFrames) {
     components::Engine engine;
     HWND window = StartUi(engine, GetParam(), L"install/welcome.htm");
     ASSERT_NE(window, nullptr);
+    Settle(window);
     ASSERT_EQ(engine.Call(L"LoadPage", {L"Back", L"install/options.htm"}), StringList{});
     {
       Transition transition(engine, window, effect, 20 * kFrameMs);
