@@ -1,26 +1,12 @@
 #include <engine/components>
 #include <engine/winapi>
 
-#include <qiv/logging/FileLogAppender>
-#include <qiv/logging/LoggerBase>
-#include <qiv/windows/logging/DebugLogAppender>
-
 #include <climits>
 #include <cstring>
-#include <filesystem>
 
 namespace components {
 namespace {
 constexpr const char* kSource = "engine/base";
-}
-
-void InitLogging(const std::wstring& path) {
-  using qiv::logging::LogLevel;
-  if (!std::filesystem::path(path).is_absolute()) qiv::error::Raise({kSource, 15}, qiv::error::InvalidArgument);
-  if (IsDirectory(path)) qiv::error::Raise({kSource, 16}, qiv::error::InvalidArgument);
-  auto logger = qiv::logging::CreateLogger("Lumora", LogLevel::Trace);
-  auto file = qiv::logging::MakeFileLogAppender(path, std::ios_base::trunc, true, LogLevel::Trace);
-  logger->AddAppenders({qiv::windows::logging::MakeDebugLogAppender(LogLevel::Trace), file});
 }
 
 ScopeGuard::~ScopeGuard() {
@@ -69,7 +55,7 @@ void ToNarrow(const std::wstring& in, std::string& out) {
 
 void LaunchProcess(const std::wstring& program, const std::wstring& commandLine) {
   if (commandLine.empty()) qiv::error::Raise({kSource, 137}, qiv::error::InvalidArgument);
-  if (!std::filesystem::path(program).is_absolute())
+  if (!IsAbsolutePath(program))
     qiv::error::Raise({kSource, __LINE__}, qiv::error::InvalidArgument);
 
   STARTUPINFOW startup;

@@ -106,6 +106,15 @@ void Core::InitWindowClass() {
 
 void Core::CreateMainWindow(std::int32_t width, std::int32_t height) {
   window = windowClass.MakeWindow({config->ui.windowStyle, 0, 0, width, height, this});
+  // A failure among the window's first messages took the failure path before
+  // the handle was known. Such a window cannot serve: the start fails, instead
+  // of running a UI that is already shutting down.
+  if (shuttingDown) {
+    const HWND failed = *window;
+    window.reset();
+    DestroyWindow(failed);
+    qiv::error::Raise({kSource, 330}, qiv::error::OperationFailed);
+  }
 }
 
 void Core::StartUi() {
@@ -155,6 +164,9 @@ LRESULT CALLBACK Core::WindowProcedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT Core::OnWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
+    // The engine would let the page's closing rules refuse the close; once the
+    // UI shuts down they have no say, and the default handling destroys the window.
+    if (message == WM_CLOSE && shuttingDown) return DefWindowProcW(hwnd, message, wParam, lParam);
     SC_BOOL handled = FALSE;
     const LRESULT engineResult = CheckedSciterProcND(hwnd, message, wParam, lParam, &handled);
     if (handled == TRUE) return engineResult;
@@ -200,11 +212,17 @@ void Core::OnDestroy() {
 
 void Core::OnExceptionRaised() noexcept {
   if (shuttingDown || !config) return;
-  ScopeGuard close([this] { PostClose(); });
+  // While the window is being created there is none yet to detach from or to
+  // close: the mark alone makes its creation fail.
+  ScopeGuard close([this] {
+    if (window) PostClose();
+  });
   ScopeGuard answer([this] {
     if (IsCallPending()) SendEmptyResponse(ResponseType::Closed);
   });
-  ScopeGuard detach([this] { CheckedSciterWindowDetachEventHandler(*window, &Core::ElementProcedure, this); });
+  ScopeGuard detach([this] {
+    if (window) CheckedSciterWindowDetachEventHandler(*window, &Core::ElementProcedure, this);
+  });
   ScopeGuard mark([this] { MarkShuttingDown(); });
 }
 

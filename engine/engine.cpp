@@ -16,7 +16,7 @@ HANDLE NativeHandle(std::thread& thread) { return static_cast<HANDLE>(pthread_ge
 
 }  // namespace
 
-bool Engine::Config::IsValid() const { return module != nullptr; }
+bool Engine::Config::IsValid() const { return module != nullptr && ui.IsValid(); }
 
 namespace {
 Engine* made = nullptr;

@@ -3,17 +3,107 @@
 #include <engine/winapi>
 
 #include <cstring>
-#include <filesystem>
+#include <system_error>
 
 namespace components {
 namespace {
 
 constexpr const char* kSource = "engine/filesystem";
-namespace fs = std::filesystem;
 using qiv::error::Raise;
 using qiv::logging::LogLevel;
 
-bool IsAbsolute(const std::wstring& path) { return fs::path(path).is_absolute(); }
+bool IsSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+// The length of the root with its separator ("C:\\", "\\\\server\\"), or 0 for a path without one.
+std::size_t RootLength(const std::wstring& path) {
+  if (path.size() >= 3 && path[1] == L':' && IsSeparator(path[2])) {
+    const wchar_t drive = path[0];
+    return (drive >= L'A' && drive <= L'Z') || (drive >= L'a' && drive <= L'z') ? 3 : 0;
+  }
+  if (path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]) && !IsSeparator(path[2])) {
+    const std::size_t end = path.find_first_of(L"\\/", 2);
+    return end == std::wstring::npos ? 0 : end + 1;
+  }
+  return 0;
+}
+
+// A failed file-system call is a standard exception carrying the system's
+// error, as the standard library's own file-system functions raise it.
+[[noreturn]] void FailFileCall(const char* call) {
+  throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), call);
+}
+
+// The attributes of an existing path, or nothing when there is none.
+std::optional<DWORD> AttributesOf(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) return attributes;
+  switch (GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return std::nullopt;
+    default:
+      FailFileCall("GetFileAttributesW");
+  }
+}
+
+// The path without the separators after its last name (a root keeps its own).
+std::wstring WithoutTrailingSeparators(const std::wstring& path) {
+  std::size_t end = path.size();
+  while (end > RootLength(path) && IsSeparator(path[end - 1])) --end;
+  return path.substr(0, end);
+}
+
+// The folder that holds the last name of the path: its root for a name right
+// under the root, the path itself for a root.
+std::wstring ParentOf(const std::wstring& path) {
+  const std::size_t root = RootLength(path);
+  const std::size_t last = path.find_last_of(L"\\/");
+  if (last == std::wstring::npos || last < root) return path.substr(0, root);
+  return path.substr(0, last);
+}
+
+void MakeFolders(const std::wstring& path) {
+  const std::wstring folder = WithoutTrailingSeparators(path);
+  if (IsDirectory(folder)) return;
+  const std::wstring parent = ParentOf(folder);
+  if (parent.size() > RootLength(folder) && parent != folder) MakeFolders(parent);
+  if (!CreateDirectoryW(folder.c_str(), nullptr)) {
+    if (GetLastError() != ERROR_ALREADY_EXISTS || !IsDirectory(folder)) FailFileCall("CreateDirectoryW");
+  }
+}
+
+void RemoveFile(const std::wstring& path) {
+  if (!DeleteFileW(path.c_str())) FailFileCall("DeleteFileW");
+}
+
+// The folder and everything in it; a linked folder inside is removed as a link, its target kept.
+void RemoveTree(const std::wstring& path) {
+  WIN32_FIND_DATAW entry;
+  HANDLE search = FindFirstFileW((path + L"\\*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) FailFileCall("FindFirstFileW");
+  {
+    ScopeGuard closeSearch([search] { FindClose(search); });
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring inside = path + L"\\" + name;
+      const DWORD attributes = entry.dwFileAttributes;
+      if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        RemoveFile(inside);
+      } else if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+        if (!RemoveDirectoryW(inside.c_str())) FailFileCall("RemoveDirectoryW");
+      } else {
+        RemoveTree(inside);
+      }
+    } while (FindNextFileW(search, &entry));
+    if (GetLastError() != ERROR_NO_MORE_FILES) FailFileCall("FindNextFileW");
+  }
+  if (!RemoveDirectoryW(path.c_str())) FailFileCall("RemoveDirectoryW");
+}
 
 LARGE_INTEGER SizeOf(HANDLE file) {
   LARGE_INTEGER size;
@@ -23,11 +113,13 @@ LARGE_INTEGER SizeOf(HANDLE file) {
 
 }  // namespace
 
+bool IsAbsolutePath(const std::wstring& path) { return RootLength(path) != 0; }
+
 MappedFile::~MappedFile() { Close(); }
 
 void MappedFile::OpenRead(const std::wstring& path) {
   Close();
-  if (!IsAbsolute(path)) Raise({kSource, 45}, qiv::error::InvalidArgument);
+  if (!IsAbsolutePath(path)) Raise({kSource, 45}, qiv::error::InvalidArgument);
   file = CheckedCreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   const LARGE_INTEGER size = SizeOf(*file);
   if (size.QuadPart > kFileSizeLimit) Raise({kSource, 59}, qiv::error::SizeTooLarge);
@@ -52,39 +144,53 @@ void MappedFile::Close() noexcept {
 }
 
 void CreateDirectories(const std::wstring& path) {
-  if (!IsAbsolute(path)) Raise({kSource, 110}, qiv::error::InvalidArgument);
-  fs::create_directories(path);
+  if (!IsAbsolutePath(path)) Raise({kSource, 110}, qiv::error::InvalidArgument);
+  MakeFolders(path);
 }
 
 void CreateParentDirectories(const std::wstring& path) {
-  const fs::path target(path);
-  if (!target.is_absolute() || !target.has_parent_path() || target.parent_path() == target)
-    Raise({kSource, 116}, qiv::error::InvalidArgument);
-  fs::create_directories(target.parent_path());
+  const std::wstring parent = IsAbsolutePath(path) ? ParentOf(path) : path;
+  if (parent == path) Raise({kSource, 116}, qiv::error::InvalidArgument);
+  MakeFolders(parent);
 }
 
-std::wstring CanonicalTempDirectory() { return fs::canonical(fs::temp_directory_path()).wstring(); }
+std::wstring CanonicalTempDirectory() {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  if (length == 0 || length > MAX_PATH) FailFileCall("GetTempPathW");
+  // The full form of every name (no short names, no "." or ".."); it fails when the folder does not exist.
+  const DWORD needed = GetLongPathNameW(temp, nullptr, 0);
+  if (needed == 0) FailFileCall("GetLongPathNameW");
+  std::wstring canonical(needed, L'\0');
+  const DWORD written = GetLongPathNameW(temp, canonical.data(), needed);
+  if (written == 0 || written >= needed) FailFileCall("GetLongPathNameW");
+  canonical.resize(written);
+  return WithoutTrailingSeparators(canonical);
+}
 
 std::wstring CreateUniqueFolder(const std::optional<std::wstring>& base) {
-  if (base && !IsAbsolute(*base)) Raise({kSource, 124}, qiv::error::InvalidArgument);
-  const fs::path parent = base ? fs::path(*base) : fs::path(CanonicalTempDirectory());
-  const std::wstring path = (parent / GuidToString(NewGuid())).wstring();
+  if (base && !IsAbsolutePath(*base)) Raise({kSource, 124}, qiv::error::InvalidArgument);
+  std::wstring path = WithoutTrailingSeparators(base ? *base : CanonicalTempDirectory());
+  if (!IsSeparator(path.back())) path += L'\\';
+  path += GuidToString(NewGuid());
   CreateDirectories(path);
   return path;
 }
 
 bool IsDirectory(const std::wstring& path) {
-  if (!IsAbsolute(path)) Raise({kSource, 89}, qiv::error::InvalidArgument);
-  return fs::is_directory(path);
+  if (!IsAbsolutePath(path)) Raise({kSource, 89}, qiv::error::InvalidArgument);
+  const std::optional<DWORD> attributes = AttributesOf(path);
+  return attributes && (*attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool IsFile(const std::wstring& path) {
-  if (!IsAbsolute(path)) Raise({kSource, 84}, qiv::error::InvalidArgument);
-  return fs::is_regular_file(path);
+  if (!IsAbsolutePath(path)) Raise({kSource, 84}, qiv::error::InvalidArgument);
+  const std::optional<DWORD> attributes = AttributesOf(path);
+  return attributes && (*attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
 void WriteRegionToFile(const std::wstring& path, const Region& region, RegionMode mode) {
-  if (!IsAbsolute(path)) Raise({kSource, 160}, qiv::error::InvalidArgument);
+  if (!IsAbsolutePath(path)) Raise({kSource, 160}, qiv::error::InvalidArgument);
   if (!IsValidRegionMode(mode)) Raise({kSource, 161}, qiv::error::InvalidArgument);
   if (!region.IsValid()) Raise({kSource, 162}, qiv::error::InvalidArgument);
 
@@ -112,11 +218,11 @@ void WriteRegionToFile(const std::wstring& path, const Region& region, RegionMod
 
 void RemovePath(const std::wstring& path) noexcept {
   qiv::error::Releasing({kSource, 102}, LogLevel::Debug, [&] {
-    if (!IsAbsolute(path)) Raise({kSource, 95}, qiv::error::InvalidArgument);
+    if (!IsAbsolutePath(path)) Raise({kSource, 95}, qiv::error::InvalidArgument);
     if (IsFile(path)) {
-      fs::remove(path);
+      RemoveFile(path);
     } else if (IsDirectory(path)) {
-      fs::remove_all(path);
+      RemoveTree(WithoutTrailingSeparators(path));
     }
   });
 }
@@ -125,8 +231,8 @@ bool CopyFileWithMode(const std::wstring& source, const std::wstring& destinatio
   return qiv::error::Releasing(
       {kSource, 153}, LogLevel::Debug,
       [&] {
-        if (!IsAbsolute(source)) Raise({kSource, 137}, qiv::error::InvalidArgument);
-        if (!IsAbsolute(destination)) Raise({kSource, 138}, qiv::error::InvalidArgument);
+        if (!IsAbsolutePath(source)) Raise({kSource, 137}, qiv::error::InvalidArgument);
+        if (!IsAbsolutePath(destination)) Raise({kSource, 138}, qiv::error::InvalidArgument);
         if (!IsValidRegionMode(mode)) Raise({kSource, 139}, qiv::error::InvalidArgument);
         if (!IsFile(source)) Raise({kSource, 140}, qiv::error::NotFound);
         if (mode != RegionMode::Copy) {
@@ -136,7 +242,7 @@ bool CopyFileWithMode(const std::wstring& source, const std::wstring& destinatio
           input.Close();
         } else {
           CreateParentDirectories(destination);
-          fs::copy_file(source, destination, fs::copy_options::overwrite_existing);
+          if (!CopyFileW(source.c_str(), destination.c_str(), FALSE)) FailFileCall("CopyFileW");
         }
         return true;
       },
@@ -144,7 +250,7 @@ bool CopyFileWithMode(const std::wstring& source, const std::wstring& destinatio
 }
 
 ByteVector ReadFileWithMode(const std::wstring& path, RegionMode mode) {
-  if (!IsAbsolute(path)) Raise({kSource, 214}, qiv::error::InvalidArgument);
+  if (!IsAbsolutePath(path)) Raise({kSource, 214}, qiv::error::InvalidArgument);
   if (!IsValidRegionMode(mode)) Raise({kSource, 215}, qiv::error::InvalidArgument);
   MappedFile input;
   input.OpenRead(path);
@@ -156,7 +262,7 @@ ByteVector ReadFileWithMode(const std::wstring& path, RegionMode mode) {
 }
 
 std::vector<std::string> ReadFileLines(const std::wstring& path) {
-  if (!IsAbsolute(path)) Raise({kSource, 225}, qiv::error::InvalidArgument);
+  if (!IsAbsolutePath(path)) Raise({kSource, 225}, qiv::error::InvalidArgument);
   MappedFile input;
   input.OpenRead(path);
   const Region bytes = input.View();

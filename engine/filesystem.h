@@ -38,6 +38,9 @@ private:
   std::optional<Region> view;
 };
 
+// A path with a root: a drive and its root folder ("C:\\"), or a network
+// or device path ("\\\\server\\share").
+bool IsAbsolutePath(const std::wstring& path);
 void CreateDirectories(const std::wstring& path);
 void CreateParentDirectories(const std::wstring& path);
 std::wstring CanonicalTempDirectory();

@@ -1,9 +1,9 @@
 #include <engine/region.h>
+#include <engine/region_lzma.h>
 
 #include <qiv/error/Exception>
 
 #include <LzmaDec.h>
-#include <LzmaEnc.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -19,43 +19,16 @@ void* LzmaAllocCallback(void*, size_t size) { return std::malloc(size); }
 void LzmaFreeCallback(void*, void* address) { std::free(address); }
 ISzAlloc lzmaAllocator = {LzmaAllocCallback, LzmaFreeCallback};
 
-// Packing runs to the end in one call; nothing ever asks it to stop.
-SRes LzmaProgressCallback(void*, UInt64, UInt64) { return SZ_OK; }
-ICompressProgress lzmaProgress = {LzmaProgressCallback};
-
 std::uint32_t ReadU32(const std::uint8_t* at) {
   return static_cast<std::uint32_t>(at[0]) | static_cast<std::uint32_t>(at[1]) << 8 |
          static_cast<std::uint32_t>(at[2]) << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
-void WriteU32(std::uint8_t* at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
 }  // namespace
 
+ISzAlloc& LzmaAllocator() { return lzmaAllocator; }
+
 bool IsValidRegionMode(RegionMode mode) { return static_cast<std::uint8_t>(mode) <= 3; }
-
-void PackLzma(const Region& region, ByteVector& out, std::uint32_t dictionarySize) {
-  if (!region.IsValid()) qiv::error::Raise({kSource, 25}, qiv::error::InvalidArgument);
-  const std::uint32_t bound = region.size + region.size / 3 + 128;
-  out.assign(static_cast<std::size_t>(bound) + kLzmaHeaderSize, 0);
-
-  CLzmaEncProps props;
-  LzmaEncProps_Init(&props);
-  props.dictSize = dictionarySize;
-
-  SizeT streamSize = bound;
-  SizeT propsSize = LZMA_PROPS_SIZE;
-  const SRes result = LzmaEncode(out.data() + kLzmaHeaderSize, &streamSize, region.data, region.size, &props,
-                                 out.data() + 8, &propsSize, 0, &lzmaProgress, &lzmaAllocator, &lzmaAllocator);
-  if (result != SZ_OK || propsSize != LZMA_PROPS_SIZE)
-    qiv::error::Raise({kSource, 56}, qiv::error::OperationFailed);
-
-  out.resize(streamSize + kLzmaHeaderSize);
-  WriteU32(out.data(), region.size);
-  WriteU32(out.data() + 4, static_cast<std::uint32_t>(out.size()));
-}
 
 void UnpackLzma(const Region& region, ByteVector& out) {
   if (!region.IsValid()) qiv::error::Raise({kSource, 69}, qiv::error::InvalidArgument);
@@ -71,7 +44,7 @@ void UnpackLzma(const Region& region, ByteVector& out) {
   SizeT streamSize = region.size - kLzmaHeaderSize;
   ELzmaStatus status;
   const SRes result = LzmaDecode(out.data(), &decodedSize, region.data + kLzmaHeaderSize, &streamSize,
-                                 region.data + 8, LZMA_PROPS_SIZE, LZMA_FINISH_END, &status, &lzmaAllocator);
+                                 region.data + 8, LZMA_PROPS_SIZE, LZMA_FINISH_END, &status, &LzmaAllocator());
   if (result != SZ_OK || decodedSize != unpackedSize)
     qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
 }

@@ -1,13 +1,11 @@
 #include <engine/components>
 
-#include <filesystem>
-
 namespace components {
 namespace {
 constexpr const char* kSource = "engine/temp_folder";
 }
 
-bool TempFolder::Config::IsValid() const { return !base || std::filesystem::path(*base).is_absolute(); }
+bool TempFolder::Config::IsValid() const { return !base || IsAbsolutePath(*base); }
 
 TempFolder::~TempFolder() { Reset(); }
 

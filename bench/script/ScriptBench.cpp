@@ -1,11 +1,19 @@
-// Parses and runs about 10,000 lines of page-like script, then calls one
-// function 100,000 times with string arguments. Prints the parse time, the
-// run time of the script's top level, the calls per second and the peak memory.
+// Runs the same scripts in our runtime and in Duktape (built from Debian's
+// duktape-dev sources at -O2) and prints one table: the best time of each
+// engine over several runs, their ratio (Duktape's time over ours: above 1 we
+// are faster) and the peak heap memory of each, plus one BENCH line per
+// workload and one for the peak memory.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 
+extern "C" {
+#include "duktape.h"
+}
+
+#include "bench/script/HeapCount.h"
+#include "bench/script/Workloads.h"
 #include "scrt/script/Host.h"
 #include "scrt/script/Parser.h"
 
@@ -13,126 +21,127 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+struct Run {
+  double ms = 0;
+  size_t peak = 0;
+  std::string result;  // the script's `result` as text, or the failure
+};
 
-// Peak resident memory of the process in KiB (Linux).
-long PeakKiB() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  return -1;
-}
+const char* kUrl = "this://app/bench.js";
 
-// A kernel-like script: string tables, a property model, classes and the
-// command namespace, repeated with numbered names up to the wanted size.
-std::string MakeScript(int targetLines, int& lines) {
-  std::string s = "\xEF\xBB\xBF/*** page-like script ***/\n";
-  lines = 1;
-  auto add = [&](const std::string& text) {
-    s += text;
-    for (char c : text) lines += c == '\n';
-  };
-  add("namespace Lumora {\n"
-      "  const Current = { pageConfig: {}, propertyDefaultValues: {}, propertyOverrideValues: {},\n"
-      "                    flags: { syscall: false }, regularExpressions: { areaValue: /^([1-9][0-9]*)x([1-9][0-9]*)$/ } };\n"
-      "  function IsString(v) { return typeof v == #string; }\n"
-      "  function IsInteger(v) { return typeof v == #integer; }\n"
-      "  function GenerateIntegerValue(v) { if (IsInteger(v)) return v; if (IsString(v)) return v.toInteger(); return undefined; }\n"
-      "  function GenerateBooleanValue(v) {\n"
-      "    if (typeof v == #boolean) return v;\n"
-      "    if (!IsString(v)) return undefined;\n"
-      "    var l = v.toLowerCase();\n"
-      "    if (l == \"true\" || l == \"yes\" || l == \"t\" || l == \"y\") return true;\n"
-      "    if (l == \"false\" || l == \"no\" || l == \"f\" || l == \"n\") return false;\n"
-      "    return undefined;\n"
-      "  }\n"
-      "  function ChangeDefaultValue(propertyName, newDefaultValue, source = undefined) {\n"
-      "    if (source === \"syscall\") Current.flags.syscall = true;\n"
-      "    if (IsString(propertyName)) Current.propertyDefaultValues[propertyName] = newDefaultValue;\n"
-      "    var area = Current.regularExpressions.areaValue;\n"
-      "    var parsed = area.test(newDefaultValue.toLowerCase()) ? GenerateIntegerValue(area[1]) : GenerateBooleanValue(newDefaultValue);\n"
-      "    if (source === \"syscall\") Current.flags.syscall = false;\n"
-      "    return parsed;\n"
-      "  }\n"
-      "}\n");
-  int block = 0;
-  while (lines < targetLines) {
-    std::string n = std::to_string(block++);
-    add("const IDS_TEXT_" + n + " = {\n"
-        "  en_US: String.$(Install of the product number " + n + " is complete!),\n"
-        "  de_DE: String.$(Die Installation von Produkt " + n + " ist abgeschlossen!),\n"
-        "  fr_FR: String.$(L'installation du produit " + n + " est terminee !),\n"
-        "};\n"
-        "class Control" + n + " : Object {\n"
-        "  this var clicks = 0;\n"
-        "  function this(id) { this.id = id; }\n"
-        "  function attached() { this.clicks = 0; }\n"
-        "  function click() { this.clicks++; return this.clicks; }\n"
-        "  property label(v) { get return \"#\" + this.id; set this.id = v; }\n"
-        "}\n"
-        "namespace Pages" + n + " {\n"
-        "  function onPageLoaded(krnl) {\n"
-        "    var state = [];\n"
-        "    for (var i = 0; i < 4; i++) state.push(String.printf(\"%s:%d\", \"item\", i));\n"
-        "    switch (krnl) { case \"a\": return 1; default: break; }\n"
-        "    return state.join(\",\");\n"
-        "  }\n"
-        "  function reportEvent(name) { return [\"Event:\" + name, \"DefaultBrowser:Yes\"]; }\n"
-        "}\n"
-        "Lumora.Current.pageConfig[\"pages/page" + n + ".htm\"] = { properties: {}, propertyNames: [] };\n"
-        "var control" + n + " = new Control" + n + "(\"c" + n + "\");\n"
-        "control" + n + ".click();\n"
-        "Pages" + n + ".onPageLoaded(\"x\");\n");
+Run RunOurs(const bench::Workload& w) {
+  using namespace scrt::script;
+  Run run;
+  bench::ResetPeak();
+  size_t base = bench::PeakBytes();
+  auto t0 = Clock::now();
+  if (w.parseOnly) {
+    try {
+      auto program = ParseProgram(w.ours, kUrl);
+      run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    } catch (const SyntaxError& e) {
+      run.result = "syntax error: " + e.message;
+    }
+    run.peak = bench::PeakBytes() - base;
+    return run;
   }
-  add("namespace Syscall {\n"
-      "  function ChangeDefaultValue(propertyName, newDefaultValue) {\n"
-      "    return Lumora.ChangeDefaultValue(propertyName, newDefaultValue, \"syscall\");\n"
-      "  }\n"
-      "}\n");
-  return s;
+  Runtime rt;
+  Result r = rt.Evaluate(w.ours, kUrl);
+  const std::u16string values[] = {u"400x265", u"Yes", u"no", u"1024X768"};
+  for (int i = 0; r.ok && i < w.hostCalls; ++i) r = rt.Call("Syscall.ChangeDefaultValue", {u"view.clientArea", values[i % 4]});
+  run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  if (!r.ok)
+    run.result = "error: " + r.error.Text();
+  else if (Value v = rt.Lookup("result"); !v.IsUndefined())
+    run.result = Utf16ToUtf8(rt.ToString(v));
+  run.peak = bench::PeakBytes() - base;
+  return run;
 }
+
+Run RunDuktape(const bench::Workload& w) {
+  Run run;
+  bench::ResetPeak();
+  size_t base = bench::PeakBytes();
+  auto t0 = Clock::now();
+  duk_context* ctx = duk_create_heap(bench::CountedAlloc, bench::CountedRealloc, bench::CountedFree, nullptr, nullptr);
+  t0 = Clock::now();  // the heap's creation is not timed, as ours is not
+  duk_push_string(ctx, kUrl);
+  if (duk_pcompile_lstring_filename(ctx, 0, w.duk.data(), w.duk.size()) != 0) {
+    run.result = std::string("syntax error: ") + duk_safe_to_string(ctx, -1);
+  } else if (w.parseOnly) {
+    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+  } else {
+    bool ok = duk_pcall(ctx, 0) == 0;
+    duk_pop(ctx);
+    const char* values[] = {"400x265", "Yes", "no", "1024X768"};
+    for (int i = 0; ok && i < w.hostCalls; ++i) {
+      duk_get_global_string(ctx, "Syscall");
+      duk_get_prop_string(ctx, -1, "ChangeDefaultValue");
+      duk_dup(ctx, -2);
+      duk_push_string(ctx, "view.clientArea");
+      duk_push_string(ctx, values[i % 4]);
+      ok = duk_pcall_method(ctx, 2) == 0;
+      if (!ok) break;
+      duk_pop_2(ctx);
+    }
+    run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    if (!ok) {
+      run.result = std::string("error: ") + duk_safe_to_string(ctx, -1);
+    } else {
+      duk_get_global_string(ctx, "result");
+      if (!duk_is_undefined(ctx, -1)) run.result = duk_safe_to_string(ctx, -1);
+    }
+  }
+  run.peak = bench::PeakBytes() - base;
+  duk_destroy_heap(ctx);
+  return run;
+}
+
+std::string Kib(size_t bytes) { return std::to_string((bytes + 512) / 1024) + " KiB"; }
 
 }  // namespace
 
-int main() {
-  using namespace scrt::script;
-  int lines = 0;
-  std::string script = MakeScript(10000, lines);
-
-  auto t0 = Clock::now();
-  auto program = ParseProgram(script, "this://app/bench.js");
-  auto t1 = Clock::now();
-  (void)program;
-
-  Runtime rt;
-  auto t2 = Clock::now();
-  Result r = rt.Evaluate(script, "this://app/bench.js");
-  auto t3 = Clock::now();
-  if (!r.ok) {
-    std::fprintf(stderr, "script failed: %s\n", r.error.Text().c_str());
-    return 1;
-  }
-
-  const int calls = 100000;
-  const std::u16string values[] = {u"400x265", u"Yes", u"no", u"1024X768"};
-  auto t4 = Clock::now();
-  for (int i = 0; i < calls; ++i) {
-    Result c = rt.Call("Syscall.ChangeDefaultValue", {u"view.clientArea", values[i % 4]});
-    if (!c.ok) {
-      std::fprintf(stderr, "call failed: %s\n", c.error.Text().c_str());
-      return 1;
+int main(int argc, char** argv) {
+  std::string stringsJs = argc > 1 ? argv[1] : LUMORA_BENCH_STRINGS_JS;
+  const int runs = 9;
+  std::printf("%-18s %11s %11s %7s %11s %11s %6s\n", "workload", "ours ms", "Duktape ms", "ratio", "ours peak",
+              "Duk peak", "mem");
+  std::vector<std::string> bench;
+  double worstMemory = 0;
+  std::string worstMemoryName;
+  bool failed = false;
+  for (const auto& w : bench::MakeWorkloads(stringsJs)) {
+    Run ours, duk;
+    for (int i = 0; i < runs; ++i) {  // alternating, so a busy moment hits both
+      Run o = RunOurs(w), d = RunDuktape(w);
+      if (i == 0 || o.ms < ours.ms) ours.ms = o.ms;
+      if (i == 0 || d.ms < duk.ms) duk.ms = d.ms;
+      ours.peak = o.peak;
+      duk.peak = d.peak;
+      ours.result = o.result;
+      duk.result = d.result;
+    }
+    double ratio = duk.ms / ours.ms;
+    double memory = static_cast<double>(ours.peak) / static_cast<double>(duk.peak);
+    std::printf("%-18s %11.2f %11.2f %6.2fx %11s %11s %5.2fx\n", w.name.c_str(), ours.ms, duk.ms, ratio,
+                Kib(ours.peak).c_str(), Kib(duk.peak).c_str(), memory);
+    if (ours.result != duk.result) {
+      std::printf("  results differ: ours '%s', Duktape '%s'\n", ours.result.c_str(), duk.result.c_str());
+      failed = true;
+    }
+    char line[200];
+    std::snprintf(line, sizeof line, "BENCH|script %s against Duktape|%.2fx|>= 1.0x|%s", w.name.c_str(), ratio,
+                  ratio >= 1.0 ? "yes" : "no");
+    bench.push_back(line);
+    if (memory > worstMemory) {
+      worstMemory = memory;
+      worstMemoryName = w.name;
     }
   }
-  auto t5 = Clock::now();
-  double callMs = Ms(t5 - t4);
-
-  std::printf("script lines:        %d (%zu bytes)\n", lines, script.size());
-  std::printf("parse time:          %.2f ms\n", Ms(t1 - t0));
-  std::printf("parse and run:       %.2f ms\n", Ms(t3 - t2));
-  std::printf("calls:               %d in %.2f ms\n", calls, callMs);
-  std::printf("calls per second:    %.0f\n", calls / (callMs / 1000.0));
-  std::printf("live containers:     %zu (collections %zu)\n", rt.GetStats().trackedObjects, rt.GetStats().collections);
-  std::printf("peak memory:         %ld KiB\n", PeakKiB());
-  return 0;
+  std::printf("ratio: Duktape's time over ours (above 1.00x ours is faster); mem: our peak heap over Duktape's\n");
+  std::printf("strings.js: %s\n", stringsJs.c_str());
+  for (auto& b : bench) std::printf("%s\n", b.c_str());
+  std::printf("BENCH|script peak memory against Duktape (worst: %s)|%.2fx|<= 1.5x|%s\n", worstMemoryName.c_str(),
+              worstMemory, worstMemory <= 1.5 ? "yes" : "no");
+  return failed ? 1 : 0;
 }

@@ -21,9 +21,7 @@ function LoadPage(bufferName, htmlFile, source = undefined) {
       Current.page = page;
       frame.LoadBuffer(buffer, GetResourceURL(page));
       CallPage("onPageLoaded", Current.kernel);
-      // A page that nothing sizes gets the size that pages are laid out for.
-      if (GetPropertyValueFor(page, "view.clientArea", false) === undefined)
-        AssignWindowClientArea(undefined, GenerateAreaValue(DEFAULT_CLIENT_AREA));
+      if (bufferName === "Front") ApplyDefaultClientArea();
       if (IsAnyLanguageCurrentlySet()) CallPage("onLanguageChanged", Current.kernel);
       UpdateAllPropertiesFor(page);
       // The window stays hidden until there is a page to show.
@@ -39,8 +37,12 @@ function LoadPage(bufferName, htmlFile, source = undefined) {
 function SwapBuffers(source = undefined) {
   var ticket = BeginSyscall(source);
   var frame = Current.pageFrame;
-  if (IsElement(frame)) frame.SwapBuffers(function() { EndSyscall(ticket); });
-  else EndSyscall(ticket);
+  if (IsElement(frame)) {
+    ShowingCurrentPage(frame);
+    frame.SwapBuffers(function() { EndSyscall(ticket); });
+  } else {
+    EndSyscall(ticket);
+  }
 }
 
 // The answer waits for the animation's end; the frame swaps at once, and so
@@ -48,10 +50,31 @@ function SwapBuffers(source = undefined) {
 function AnimateBuffers(effect, duration, ease, source = undefined) {
   var ticket = BeginSyscall(source);
   var frame = Current.pageFrame;
-  if (IsElement(frame))
+  if (IsElement(frame)) {
+    ShowingCurrentPage(frame);
     frame.AnimateBuffers(effect, GenerateIntegerValue(duration), ease, function() { EndSyscall(ticket); });
-  else
+  } else {
     EndSyscall(ticket);
+  }
+}
+
+// The current page waits in the back buffer until a swap or a transition
+// brings it to the front.
+function IsCurrentPageShown() {
+  var frame = Current.pageFrame;
+  return IsAnyPageCurrentlyLoaded() && IsElement(frame) && !frame.IsBackBufferAvailable();
+}
+
+// A swap or a transition is about to show the page waiting in the back buffer.
+function ShowingCurrentPage(frame) {
+  if (frame.IsBackBufferAvailable()) ApplyDefaultClientArea();
+}
+
+// A page that nothing sizes gets the size that pages are laid out for, once it
+// shows: until then the window keeps the size of the page in front.
+function ApplyDefaultClientArea() {
+  if (GetPropertyValueFor(Current.page, "view.clientArea", false) === undefined)
+    AssignWindowClientArea(undefined, GenerateAreaValue(DEFAULT_CLIENT_AREA));
 }
 
 function ShowOverlay() {

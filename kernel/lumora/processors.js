@@ -56,6 +56,11 @@ function GenerateAreaValue(value) {
   if (!IsString(value)) return undefined;
   var area = value.toLowerCase();
   if (!Current.regularExpressions.areaValue.test(area)) return undefined;
+  // The pattern bounds the digits' form, not their number: a side that the
+  // script's integers cannot hold is no size.
   var sides = area.split("x");
-  return { width: sides[0].toInteger(), height: sides[1].toInteger() };
+  var width = sides[0].toInteger();
+  var height = sides[1].toInteger();
+  if (!IsPositiveInteger(width) || !IsPositiveInteger(height)) return undefined;
+  return { width: width, height: height };
 }

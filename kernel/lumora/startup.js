@@ -129,5 +129,6 @@ function OnDPIChanged() {
   var ppi = 1in.toFloat(#px);
   Current.dpiConfig = { dpi: ppi.toInteger(), displayScaleFactor: ppi / 96.0 };
   if (IsAnyPageCurrentlyLoaded()) UpdatePropertyFor(Current.page, "view.clientArea");
+  if (IsCurrentPageShown()) ApplyDefaultClientArea();
   view.update();
 }

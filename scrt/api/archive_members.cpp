@@ -4,6 +4,8 @@
 
 #include <scrt/archive/reader.h>
 
+#include "scrt/script/ParseAhead.h"
+
 #include <memory>
 #include <mutex>
 #include <set>
@@ -14,13 +16,32 @@ namespace scrt::members {
 
 namespace {
 
+// The texts of the archive's scripts (the items whose path ends in ".js").
+std::vector<std::string> ScriptTexts(const archive::Reader& reader) {
+  std::vector<std::string> texts;
+  std::vector<std::uint8_t> buffer;
+  for (const auto& [path, index] : reader.Paths()) {
+    if (path.size() < 3 || path.compare(path.size() - 3, 3, u".js") != 0) continue;
+    if (const auto view = reader.Load(index, buffer)) {
+      texts.emplace_back(reinterpret_cast<const char*>(view->data), view->size);
+    }
+  }
+  return texts;
+}
+
 struct OpenArchive {
   explicit OpenArchive(archive::Reader reader)
-      : reader(std::move(reader)), decoded(this->reader.ItemCount()), isDecoded(this->reader.ItemCount(), false) {}
+      : reader(std::move(reader)),
+        decoded(this->reader.ItemCount()),
+        isDecoded(this->reader.ItemCount(), false),
+        scripts(ScriptTexts(this->reader)) {}
 
   archive::Reader reader;
   std::vector<std::vector<std::uint8_t>> decoded;
   std::vector<bool> isDecoded;
+  // Its scripts are parsed while the window and the first document are made;
+  // closing the archive waits for the parse in hand.
+  script::ParseAhead scripts;
 };
 
 // Handles are checked against the open set, so that a stale or foreign handle

@@ -19,6 +19,31 @@ bool IsForwardLink(std::int16_t link, std::size_t from, std::size_t count) {
 
 }  // namespace
 
+std::vector<std::pair<std::u16string, std::uint32_t>> Reader::Paths() const {
+  std::vector<std::pair<std::u16string, std::uint32_t>> paths;
+  // A node to visit with the units of the path before it.
+  struct Visit {
+    std::int16_t node;
+    std::u16string prefix;
+  };
+  std::vector<Visit> pending;
+  if (!nodes.empty()) pending.push_back({0, {}});
+  while (!pending.empty()) {
+    Visit visit = std::move(pending.back());
+    pending.pop_back();
+    const Node& node = nodes[static_cast<std::size_t>(visit.node)];
+    // Pushed larger first, so that the paths come out in ascending order.
+    if (node.hi != kNoLink) pending.push_back({node.hi, visit.prefix});
+    if (node.unit == 0) {
+      paths.emplace_back(visit.prefix, static_cast<std::uint32_t>(node.eq - 1));
+    } else if (node.eq != kNoLink) {
+      pending.push_back({node.eq, visit.prefix + static_cast<char16_t>(node.unit)});
+    }
+    if (node.lo != kNoLink) pending.push_back({node.lo, std::move(visit.prefix)});
+  }
+  return paths;
+}
+
 std::optional<Reader> Reader::Open(const std::uint8_t* data, std::size_t size) {
   if (data == nullptr || size < kHeaderSize) {
     return std::nullopt;

@@ -5,10 +5,12 @@
 #pragma once
 
 #include <memory>
-#include <regex>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
+#include "scrt/script/PropMap.h"
 #include "scrt/script/Value.h"
 
 namespace scrt::script {
@@ -18,6 +20,25 @@ struct FuncCode;
 struct Program;
 
 enum class Flow : uint8_t { Normal, Break, Continue, Return };
+
+// A name in the tree. The program keeps one copy of each distinct name
+// (Program::Intern) and the many nodes that mention it point to that copy.
+class Name {
+ public:
+  Name() = default;
+  const std::u16string& str() const { return s_ ? *s_ : Empty(); }
+  operator std::u16string_view() const { return str(); }  // NOLINT: reads as the text
+  bool operator==(std::u16string_view o) const { return str() == o; }
+
+ private:
+  friend struct Program;
+  explicit Name(const std::u16string* s) : s_(s) {}
+  static const std::u16string& Empty() {
+    static const std::u16string empty;
+    return empty;
+  }
+  const std::u16string* s_ = nullptr;
+};
 
 struct Node {
   int line = 0;
@@ -29,15 +50,21 @@ enum class LKind : uint8_t { None, Local, Scoped, Member, Index };
 
 struct Expr : Node {
   LKind lkind = LKind::None;
+  bool multi = false;  // EvalMulti can give a list (it is not just Eval)
   // One value: a list the expression makes stands for its last value.
   virtual Value Eval(Interpreter& in) const = 0;
   // The expression's value as the places that take several values see it
   // (return, destructuring, native setters, arguments): a list stays a list.
   virtual Value EvalMulti(Interpreter& in) const { return Eval(in); }
+  // EvalMulti without a second dispatch for the expressions that give one value.
+  Value EvalMultiFast(Interpreter& in) const { return multi ? EvalMulti(in) : Eval(in); }
 };
 using ExprPtr = std::unique_ptr<Expr>;
 
 struct Stmt : Node {
+  // A statement of a file's top level that declares a class: the class sets up
+  // every instance from its declaration, so the tree must outlive the run.
+  bool keepAfterRun = false;
   virtual Flow Exec(Interpreter& in) const = 0;
 };
 using StmtPtr = std::unique_ptr<Stmt>;
@@ -54,13 +81,21 @@ struct LocalExpr : Expr {  // a resolved local variable
   int depth = 0;
   int slot = 0;
   bool readonly = false;
-  std::u16string name;
+  Name name;
   Value Eval(Interpreter& in) const override;
+};
+
+// Where a name was found last, from which scope, at which Heap::scopeShapes.
+struct NameCache {
+  const void* from = nullptr;
+  uint64_t at = 0;
+  PropMap::Entry* entry = nullptr;
 };
 
 struct ScopedExpr : Expr {  // a name looked up in the namespace chain
   ScopedExpr() { lkind = LKind::Scoped; }
-  std::u16string name;
+  Name name;
+  mutable NameCache cache;
   Value Eval(Interpreter& in) const override;
 };
 
@@ -74,7 +109,7 @@ struct ArrayExpr : Expr {
 };
 
 struct ObjectExpr : Expr {
-  std::vector<std::u16string> keys;
+  std::vector<Name> keys;
   std::vector<ExprPtr> values;
   Value Eval(Interpreter& in) const override;
 };
@@ -93,7 +128,8 @@ struct RegExpExpr : Expr {
 struct MemberExpr : Expr {
   MemberExpr() { lkind = LKind::Member; }
   ExprPtr object;
-  std::u16string name;
+  Name name;
+  mutable NameCache cache;  // for members of namespaces and built-in classes
   Value Eval(Interpreter& in) const override;
 };
 
@@ -105,14 +141,28 @@ struct IndexExpr : Expr {
 };
 
 struct SuperMemberExpr : Expr {  // super.name
-  std::u16string name;
+  Name name;
   Value Eval(Interpreter& in) const override;
 };
 
 struct CallExpr : Expr {
+  CallExpr() { multi = true; }
   ExprPtr callee;  // a MemberExpr/IndexExpr/SuperMemberExpr callee supplies this
   std::vector<ExprPtr> args;
   bool superCall = false;  // super(args): the base constructor
+  bool superMember = false;  // super.name(args): runs on the caller's this
+  Value Eval(Interpreter& in) const override;
+  Value EvalMulti(Interpreter& in) const override;
+};
+
+// String.$(text) without {expression} parts, the literal of the string tables:
+// the text itself, unless String or its $ mean something else where it runs.
+// One node instead of a call, a member, a name and a literal, since a table
+// holds thousands of them.
+struct StringizerTextExpr : Expr {
+  StringizerTextExpr() { multi = true; }
+  Value text;
+  mutable NameCache string;
   Value Eval(Interpreter& in) const override;
   Value EvalMulti(Interpreter& in) const override;
 };
@@ -160,6 +210,7 @@ struct LogicalExpr : Expr {
 };
 
 struct ConditionalExpr : Expr {
+  ConditionalExpr() { multi = true; }
   ExprPtr cond, then, otherwise;
   Value Eval(Interpreter& in) const override;
   Value EvalMulti(Interpreter& in) const override;
@@ -175,6 +226,7 @@ struct AssignExpr : Expr {
 
 // a, b gives b; in parentheses, (a, b) is also the list of both values.
 struct CommaExpr : Expr {
+  CommaExpr() { multi = true; }
   std::vector<ExprPtr> items;
   bool list = false;  // parenthesised
   Value Eval(Interpreter& in) const override;
@@ -183,6 +235,7 @@ struct CommaExpr : Expr {
 
 // (x, y) = list: each target takes the value at its position.
 struct DestructureExpr : Expr {
+  DestructureExpr() { multi = true; }
   std::vector<ExprPtr> targets;
   ExprPtr value;
   Value Eval(Interpreter& in) const override;
@@ -201,7 +254,7 @@ struct ExprStmt : Stmt {
 struct DeclTarget {
   bool local = false;
   int slot = 0;
-  std::u16string name;
+  Name name;
   bool readonly = false;
 };
 
@@ -357,6 +410,8 @@ struct FuncCode {
 };
 
 struct Program {
+  Name Intern(std::u16string_view name) { return Name(&*names.emplace(name).first); }
+  std::unordered_set<std::u16string> names;  // what the nodes' Names point to; goes last
   std::string url;
   FuncCode top;  // the file's statements; its slots hold top-level catch variables
   std::vector<std::unique_ptr<FuncCode>> functions;

@@ -1,7 +1,9 @@
 // What each node of the tree does when it runs.
 #include <cstring>
+#include <new>
 
 #include "scrt/script/Interpreter.h"
+#include "scrt/script/ParseAhead.h"
 #include "scrt/script/Parser.h"
 
 namespace scrt::script {
@@ -14,16 +16,23 @@ constexpr int kMaxIncludeDepth = 32;
 // among them gives all its values as arguments: f((a, b), c) is f(a, b, c).
 struct ArgBuffer {
   ArgBuffer(Interpreter& in, const std::vector<ExprPtr>& exprs) : n(exprs.size()) {
-    if (n > kInline) heap.resize(n);
-    Value* out = data();
     bool lists = false;
-    for (size_t i = 0; i < n; ++i) {
-      out[i] = exprs[i]->EvalMulti(in);
-      lists = lists || out[i].IsList();
+    if (n > kInline) {
+      heap.reserve(n);
+      for (size_t i = 0; i < n; ++i) {
+        heap.push_back(exprs[i]->EvalMultiFast(in));
+        lists = lists || heap.back().IsList();
+      }
+    } else {
+      // Only the values there are get made (and destroyed): most calls have few.
+      for (; inline_.made < n; ++inline_.made) {
+        Value* v = new (inline_.at(inline_.made)) Value(exprs[inline_.made]->EvalMultiFast(in));
+        lists = lists || v->IsList();
+      }
     }
     if (lists) Spread();
   }
-  Value* data() { return spilled || n > kInline ? heap.data() : inline_; }
+  Value* data() { return spilled || n > kInline ? heap.data() : inline_.at(0); }
   size_t size() const { return n; }
 
  private:
@@ -41,9 +50,17 @@ struct ArgBuffer {
     spilled = true;
   }
   static constexpr size_t kInline = 6;
+  struct Inline {
+    alignas(Value) unsigned char raw[kInline * sizeof(Value)];
+    size_t made = 0;
+    Value* at(size_t i) { return reinterpret_cast<Value*>(raw) + i; }
+    ~Inline() {
+      for (size_t i = 0; i < made; ++i) at(i)->~Value();
+    }
+  };
   size_t n;
   bool spilled = false;
-  Value inline_[kInline];
+  Inline inline_;
   std::vector<Value> heap;
 };
 
@@ -53,6 +70,10 @@ std::string CalleeName(const Expr* callee) {
   if (auto* l = dynamic_cast<const LocalExpr*>(callee)) return "'" + Utf16ToUtf8(l->name) + "'";
   if (auto* s = dynamic_cast<const SuperMemberExpr*>(callee)) return "'super." + Utf16ToUtf8(s->name) + "'";
   return "The callee";
+}
+
+[[noreturn]] void NotAFunction(Interpreter& in, const std::string& callee, const Value& fn) {
+  in.Throw(callee + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
 }
 
 ScopeObject* HomeClass(Interpreter& in) {
@@ -71,7 +92,7 @@ Value LocalExpr::Eval(Interpreter& in) const { return in.LocalSlot(depth, slot);
 
 Value ScopedExpr::Eval(Interpreter& in) const {
   in.line = line;
-  return in.LookupName(name);
+  return in.LookupName(*this);
 }
 
 Value ThisExpr::Eval(Interpreter& in) const { return in.frame->self; }
@@ -85,6 +106,7 @@ Value ArrayExpr::Eval(Interpreter& in) const {
 
 Value ObjectExpr::Eval(Interpreter& in) const {
   Value o = in.NewObject();
+  AsObject(o)->props.Reserve(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) AsObject(o)->props.Set(keys[i], values[i]->Eval(in));
   return o;
 }
@@ -99,7 +121,7 @@ Value RegExpExpr::Eval(Interpreter& in) const {
 Value MemberExpr::Eval(Interpreter& in) const {
   Value obj = object->Eval(in);
   in.line = line;
-  return in.GetMember(obj, name);
+  return in.GetMember(obj, name, &cache);
 }
 
 Value IndexExpr::Eval(Interpreter& in) const {
@@ -145,7 +167,7 @@ Value CallExpr::EvalMulti(Interpreter& in) const {
       auto* m = static_cast<const MemberExpr*>(callee.get());
       self = m->object->Eval(in);
       in.line = line;
-      fn = in.GetMember(self, m->name);
+      fn = in.GetMember(self, m->name, &m->cache);
       break;
     }
     case LKind::Index: {
@@ -158,15 +180,29 @@ Value CallExpr::EvalMulti(Interpreter& in) const {
     }
     default:
       fn = callee->Eval(in);
-      if (dynamic_cast<const SuperMemberExpr*>(callee.get())) self = in.frame->self;
+      if (superMember) self = in.frame->self;
       break;
   }
   ArgBuffer buf(in, args);
   in.line = savedLine;
-  if (!fn.IsFunction() && !fn.IsClass())
-    in.Throw(CalleeName(callee.get()) + (fn.IsUndefined() ? " is undefined, not a function" : " is not a function"));
+  if (!fn.IsFunction() && !fn.IsClass()) NotAFunction(in, CalleeName(callee.get()), fn);
   Value r = in.CallMulti(fn, self, buf.data(), buf.size());
   in.line = savedLine;
+  return r;
+}
+
+Value StringizerTextExpr::Eval(Interpreter& in) const { return Single(EvalMulti(in)); }
+
+Value StringizerTextExpr::EvalMulti(Interpreter& in) const {
+  in.line = line;
+  Value cls = in.LookupName(u"String", string);
+  if (cls.IsClass() && AsScope(cls) == in.stringClass.get()) {
+    if (auto* e = in.stringClass->members.Find(u"$"); e && e->value.StrictEquals(in.stringJoin)) return text;
+  }
+  Value fn = in.GetMember(cls, u"$");
+  if (!fn.IsFunction() && !fn.IsClass()) NotAFunction(in, "'$'", fn);
+  Value r = in.CallMulti(fn, cls, &text, 1);
+  in.line = line;
   return r;
 }
 
@@ -228,7 +264,7 @@ struct Place {
       }
       case LKind::Scoped: {
         auto* s = static_cast<const ScopedExpr*>(t);
-        auto* entry = in.FindName(s->name);
+        auto* entry = in.FindName(s->name, s->cache);
         if (!entry) in.Throw("Variable '" + Utf16ToUtf8(s->name) + "' is not declared");
         if (entry->readonly) in.Throw("Cannot assign to constant '" + Utf16ToUtf8(s->name) + "'");
         break;
@@ -246,7 +282,7 @@ struct Place {
   }
   Value Get() {
     if (slot) return *slot;
-    if (target->lkind == LKind::Scoped) return in.LookupName(static_cast<const ScopedExpr*>(target)->name);
+    if (target->lkind == LKind::Scoped) return in.LookupName(*static_cast<const ScopedExpr*>(target));
     if (target->lkind == LKind::Member) return in.GetMember(obj, static_cast<const MemberExpr*>(target)->name);
     return in.GetIndex(obj, key);
   }
@@ -254,7 +290,7 @@ struct Place {
     if (slot) {
       *slot = v;
     } else if (target->lkind == LKind::Scoped) {
-      in.AssignName(static_cast<const ScopedExpr*>(target)->name, v);
+      in.AssignName(*static_cast<const ScopedExpr*>(target), v);
     } else if (target->lkind == LKind::Member) {
       in.SetMember(obj, static_cast<const MemberExpr*>(target)->name, v);
     } else {
@@ -294,6 +330,11 @@ Value BinaryExpr::Eval(Interpreter& in) const {
     switch (op) {
       case Op::Add: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) + static_cast<uint32_t>(y)));
       case Op::Sub: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) - static_cast<uint32_t>(y)));
+      case Op::Mul: return Value::Integer(static_cast<int32_t>(static_cast<uint32_t>(x) * static_cast<uint32_t>(y)));
+      case Op::Div:
+      case Op::Mod:
+        if (y == 0 || (x == INT32_MIN && y == -1)) break;  // the error, and the one quotient that wraps
+        return Value::Integer(op == Op::Div ? x / y : x % y);
       case Op::Lt: return Value::Boolean(x < y);
       case Op::Gt: return Value::Boolean(x > y);
       case Op::Le: return Value::Boolean(x <= y);
@@ -336,7 +377,7 @@ Value AssignExpr::Eval(Interpreter& in) const {
       case LKind::Member: {
         auto* m = static_cast<const MemberExpr*>(target.get());
         Value obj = m->object->Eval(in);
-        Value v = value->EvalMulti(in);
+        Value v = value->EvalMultiFast(in);
         in.line = line;
         in.SetMember(obj, m->name, v);
         return Single(std::move(v));
@@ -345,7 +386,7 @@ Value AssignExpr::Eval(Interpreter& in) const {
         auto* ix = static_cast<const IndexExpr*>(target.get());
         Value obj = ix->object->Eval(in);
         Value key = ix->key->Eval(in);
-        Value v = value->EvalMulti(in);
+        Value v = value->EvalMultiFast(in);
         in.line = line;
         in.SetIndex(obj, key, v);
         return Single(std::move(v));
@@ -410,7 +451,7 @@ class ScopeEntry {
 Value DestructureExpr::Eval(Interpreter& in) const { return Single(EvalMulti(in)); }
 
 Value DestructureExpr::EvalMulti(Interpreter& in) const {
-  Value v = value->EvalMulti(in);
+  Value v = value->EvalMultiFast(in);
   for (size_t i = 0; i < targets.size(); ++i) {
     in.line = line;
     in.Store(targets[i].get(), ValueAt(v, i));
@@ -433,7 +474,7 @@ Flow VarStmt::Exec(Interpreter& in) const {
       in.Declare(d.targets[0], d.init ? d.init->Eval(in) : Value());
       continue;
     }
-    Value v = d.init ? d.init->EvalMulti(in) : Value();
+    Value v = d.init ? d.init->EvalMultiFast(in) : Value();
     for (size_t i = 0; i < d.targets.size(); ++i) in.Declare(d.targets[i], ValueAt(v, i));
   }
   return Flow::Normal;
@@ -466,7 +507,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
   Value clsv = Value::FromHeap(Type::Class, cls.get());
   if (base) {
     if (AsScope(base_)->DerivesFrom(cls.get())) in.Throw("Class '" + Utf16ToUtf8(name) + "' cannot derive from itself");
-    cls->base = AsScope(base_);
+    cls->SetBase(AsScope(base_));
   }
   in.Declare(target, clsv);
   for (auto& m : methods) cls->members.Set(m.name, in.MakeFunction(m.code, cls.get()));
@@ -509,7 +550,7 @@ Flow NamespaceStmt::Exec(Interpreter& in) const {
     ns = next;
   }
   ScopeEntry entered(in, ns.get());
-  in.ExecBody(body, true);
+  in.ExecBody(body);
   return Flow::Normal;
 }
 
@@ -524,7 +565,7 @@ Flow IncludeStmt::Exec(Interpreter& in) const {
   if (!in.config.loader || !in.config.loader(url, text)) in.Throw("Cannot include '" + url + "'");
   std::shared_ptr<Program> program;
   try {
-    program = ParseProgram(text, url);
+    program = ParseScript(text, url);
   } catch (const SyntaxError& e) {
     throw ScriptThrow{in.MakeError(Utf8ToUtf16(e.message)), url, e.line};
   }
@@ -671,7 +712,7 @@ Flow JumpStmt::Exec(Interpreter&) const { return flow; }
 
 Flow ReturnStmt::Exec(Interpreter& in) const {
   in.line = line;
-  in.frame->retval = value ? value->EvalMulti(in) : Value();
+  in.frame->retval = value ? value->EvalMultiFast(in) : Value();
   return Flow::Return;
 }
 

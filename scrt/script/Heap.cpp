@@ -28,8 +28,18 @@ void ObjectObject::Trace(Tracer& t) {
   if (cls) t.Visit(cls.get());
 }
 
+Ref<EnvObject> EnvObject::Make(Heap& h, size_t n, Ref<EnvObject> parent) {
+  void* memory = h.EnvMemory();
+  try {
+    return Ref<EnvObject>(new (memory) EnvObject(h, n, std::move(parent)));
+  } catch (...) {
+    ::operator delete(memory);
+    throw;
+  }
+}
+
 void EnvObject::Trace(Tracer& t) {
-  for (auto& v : slots) t.Visit(v);
+  for (size_t i = 0; i < size; ++i) t.Visit(slots[i]);
   if (parent) t.Visit(parent.get());
 }
 
@@ -48,6 +58,7 @@ void ScopeObject::Trace(Tracer& t) {
 
 void ScopeObject::Clear() {
   members.Clear();
+  members.CountShapeChanges(nullptr);  // the heap may go before this shell
   parent.reset();
   base.reset();
   accessors.clear();
@@ -91,6 +102,28 @@ Heap::~Heap() {
     c->heap_ = nullptr;
   }
   all.clear();
+  for (void* p : envPool_) ::operator delete(p);
+}
+
+void* Heap::EnvMemory() {
+  if (envPool_.empty()) return ::operator new(sizeof(EnvObject));
+  void* p = envPool_.back();
+  envPool_.pop_back();
+  return p;
+}
+
+// A pooled object's memory is a plain ::operator new block of its size, so an
+// object that outlives its heap can still be deleted normally.
+void Heap::Delete(Container* c) {
+  if (!c->pooled_ || shuttingDown_) {
+    delete c;
+    return;
+  }
+  c->~Container();
+  if (envPool_.size() < envPool_.capacity())
+    envPool_.push_back(c);
+  else
+    ::operator delete(c);
 }
 
 void Heap::Track(Container* c) {
@@ -119,12 +152,12 @@ void Heap::Destroy(Container* c) {
     return;
   }
   ++destroyDepth_;
-  delete c;
+  Delete(c);
   if (destroyDepth_ == 1) {
     while (!deferred_.empty()) {
       Container* d = deferred_.back();
       deferred_.pop_back();
-      delete d;
+      Delete(d);
     }
   }
   --destroyDepth_;

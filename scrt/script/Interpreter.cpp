@@ -137,16 +137,17 @@ Value Interpreter::NewRegExp(const std::u16string& pattern, const std::u16string
   Value v = Value::FromHeap(Type::RegExp, r);
   r->source = pattern;
   r->flags = flags;
-  auto f = std::regex_constants::ECMAScript;
+  bool ignoreCase = false;
+  bool multiline = false;
   for (char16_t c : flags) {
-    if (c == u'i') f |= std::regex_constants::icase;
+    if (c == u'i') ignoreCase = true;
     else if (c == u'g') r->global = true;
-    else if (c == u'm') f |= std::regex_constants::multiline;
+    else if (c == u'm') multiline = true;
     else Throw("Unknown regular expression flag '" + Utf16ToUtf8(std::u16string(1, c)) + "'");
   }
   try {
-    r->re.assign(std::wstring(pattern.begin(), pattern.end()), f);
-  } catch (const std::regex_error& e) {
+    r->re.Assign(pattern, ignoreCase, multiline);
+  } catch (const RegexError& e) {
     Throw("Invalid regular expression /" + Utf16ToUtf8(pattern) + "/: " + e.what());
   }
   return v;
@@ -165,16 +166,22 @@ Value Interpreter::MakeFunction(const FuncCode* code, ScopeObject* scope) {
   return v;
 }
 
-void Interpreter::ExecBody(const std::vector<StmtPtr>& body, bool hoist) {
-  if (hoist) {
-    for (auto& s : body)
-      if (auto* f = dynamic_cast<const FuncDeclStmt*>(s.get()); f && f->hoisted) f->Define(*this);
-  }
+namespace {
+
+void Hoist(Interpreter& in, const std::vector<StmtPtr>& body) {
+  for (auto& s : body)
+    if (auto* f = dynamic_cast<const FuncDeclStmt*>(s.get()); f && f->hoisted) f->Define(in);
+}
+
+}  // namespace
+
+void Interpreter::ExecBody(const std::vector<StmtPtr>& body) {
+  Hoist(*this, body);
   for (auto& s : body) s->Exec(*this);
 }
 
 void Interpreter::RunProgram(const std::shared_ptr<Program>& program, ScopeObject* scope) {
-  Ref<EnvObject> env(new EnvObject(heap, static_cast<size_t>(program->top.slotCount), nullptr));
+  Ref<EnvObject> env = EnvObject::Make(heap, static_cast<size_t>(program->top.slotCount), nullptr);
   Frame f;
   f.env = env.get();
   f.scope = scope;
@@ -182,7 +189,15 @@ void Interpreter::RunProgram(const std::shared_ptr<Program>& program, ScopeObjec
   f.self = Value::FromHeap(Type::Namespace, scope);
   if (program->top.thisSlot >= 0) env->slots[static_cast<size_t>(program->top.thisSlot)] = f.self;
   FrameScope fs(*this, f);
-  ExecBody(program->top.body, true);
+  // A file's top level runs once (an include parses its file again), so each
+  // statement's tree goes when it has run: a string table does not keep the
+  // code of its literals beside the objects made from them.
+  auto& body = program->top.body;
+  Hoist(*this, body);
+  for (auto& s : body) {
+    s->Exec(*this);
+    if (!s->keepAfterRun) s.reset();
+  }
 }
 
 Value Interpreter::CallMulti(const Value& fnv, const Value& self, const Value* args, size_t n) {
@@ -200,7 +215,7 @@ Value Interpreter::CallScript(FunctionObject* fn, const Value& self, const Value
   if (callDepth >= config.maxCallDepth) Fatal("Call depth limit exceeded");
   Step();
   const FuncCode* code = fn->code;
-  Ref<EnvObject> env(new EnvObject(heap, static_cast<size_t>(code->slotCount), fn->env));
+  Ref<EnvObject> env = EnvObject::Make(heap, static_cast<size_t>(code->slotCount), fn->env);
   Frame f;
   f.env = env.get();
   f.self = self;
@@ -300,12 +315,6 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
 
 // ---- names
 
-Value& Interpreter::LocalSlot(int depth, int slot) {
-  EnvObject* e = frame->env;
-  for (int d = depth; d > 0; --d) e = e->parent.get();
-  return e->slots[static_cast<size_t>(slot)];
-}
-
 PropMap::Entry* Interpreter::FindName(std::u16string_view name) {
   for (ScopeObject* s = frame->scope; s; s = s->parent.get()) {
     if (auto* e = s->members.Find(name)) return e;
@@ -316,15 +325,20 @@ PropMap::Entry* Interpreter::FindName(std::u16string_view name) {
   return nullptr;
 }
 
-Value Interpreter::LookupName(std::u16string_view name) {
-  if (auto* e = FindName(name)) return e->value;
+PropMap::Entry* Interpreter::FindNameAgain(std::u16string_view name, NameCache& cache) {
+  PropMap::Entry* e = FindName(name);
+  if (e) cache = NameCache{frame->scope, heap.scopeShapes, e};
+  return e;
+}
+
+void Interpreter::NotDeclared(std::u16string_view name) {
   Throw("Variable '" + Utf16ToUtf8(name) + "' is not declared");
 }
 
-void Interpreter::AssignName(std::u16string_view name, const Value& v) {
-  auto* e = FindName(name);
-  if (!e) Throw("Variable '" + Utf16ToUtf8(name) + "' is not declared");
-  if (e->readonly) Throw("Cannot assign to constant '" + Utf16ToUtf8(name) + "'");
+void Interpreter::AssignName(const ScopedExpr& name, const Value& v) {
+  auto* e = FindName(name.name, name.cache);
+  if (!e) NotDeclared(name.name);
+  if (e->readonly) Throw("Cannot assign to constant '" + Utf16ToUtf8(name.name) + "'");
   e->value = v;
 }
 
@@ -345,7 +359,7 @@ void Interpreter::Store(const Expr* target, const Value& v) {
       return;
     }
     case LKind::Scoped:
-      AssignName(static_cast<const ScopedExpr*>(target)->name, v);
+      AssignName(*static_cast<const ScopedExpr*>(target), v);
       return;
     case LKind::Member: {
       auto* m = static_cast<const MemberExpr*>(target);
@@ -410,7 +424,15 @@ bool Interpreter::ClassSet(ScopeObject* cls, std::u16string_view name, const Val
   return true;
 }
 
-Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
+PropMap::Entry* Interpreter::FindMember(ScopeObject* s, std::u16string_view name, NameCache* cache) {
+  if (!cache) return s->members.Find(name);
+  if (cache->from == s && cache->at == heap.scopeShapes) return cache->entry;
+  PropMap::Entry* e = s->members.Find(name);
+  if (e) *cache = NameCache{s, heap.scopeShapes, e};
+  return e;
+}
+
+Value Interpreter::GetMember(const Value& obj, std::u16string_view name, NameCache* cache) {
   Value out;
   switch (obj.type()) {
     case Type::Object: {
@@ -429,7 +451,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
       return Value();
     }
     case Type::Namespace: {
-      if (auto* e = AsScope(obj)->members.Find(name)) return e->value;
+      if (auto* e = FindMember(AsScope(obj), name, cache)) return e->value;
       return Value();
     }
     case Type::Class: {
@@ -472,7 +494,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name) {
       break;
   }
   if (ScopeObject* c = BuiltinClassOf(obj))
-    if (auto* e = c->members.Find(name)) return e->value;
+    if (auto* e = FindMember(c, name, cache)) return e->value;
   return Value();
 }
 
@@ -563,6 +585,7 @@ Value Interpreter::GetIndex(const Value& obj, const Value& key) {
     default:
       break;
   }
+  if (key.IsString()) return GetMember(obj, key.AsString());  // no copy of the key
   return GetMember(obj, KeyOf(key));
 }
 
@@ -578,7 +601,10 @@ void Interpreter::SetIndex(const Value& obj, const Value& key, const Value& v) {
     items[static_cast<size_t>(i)] = Single(v);
     return;
   }
-  SetMember(obj, KeyOf(key), v);
+  if (key.IsString())
+    SetMember(obj, key.AsString(), v);  // no copy of the key
+  else
+    SetMember(obj, KeyOf(key), v);
 }
 
 bool Interpreter::DeleteMember(const Value& obj, std::u16string_view name) {
@@ -612,18 +638,6 @@ bool Interpreter::HasMember(const Value& obj, const Value& key) {
 }
 
 // ---- operators and conversions
-
-bool Interpreter::Truthy(const Value& v) const {
-  switch (v.type()) {
-    case Type::Undefined:
-    case Type::Null: return false;
-    case Type::Boolean: return v.AsBoolean();
-    case Type::Integer: return v.AsInteger() != 0;
-    case Type::Float: return v.AsFloat() != 0 && !std::isnan(v.AsFloat());
-    case Type::String: return !v.AsString().empty();
-    default: return true;
-  }
-}
 
 std::u16string Interpreter::FormatFloat(double f) {
   if (std::isnan(f)) return u"nan";
@@ -878,9 +892,8 @@ Value Interpreter::Binary(Op op, const Value& a, const Value& b) {
     case Op::Like:
       if (a.IsString() && b.IsString()) return Value::Boolean(WildcardMatch(a.AsString(), b.AsString()));
       if (a.IsString() && b.IsRegExp()) {
-        std::wstring s(a.AsString().begin(), a.AsString().end());
-        std::wsmatch m;
-        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, s.cbegin(), s.cend(), m));
+        RegexMatch m;
+        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, a.AsString(), 0, m));
       }
       return Value::Boolean(a.StrictEquals(b));
     default: break;

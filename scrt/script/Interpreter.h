@@ -2,6 +2,7 @@
 // and the operations on values that the tree's nodes use.
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,7 @@ class Interpreter {
   Ref<ScopeObject> global;
   Ref<ScopeObject> objectClass, arrayClass, stringClass, integerClass, floatClass, booleanClass,
       symbolClass, functionClass, regexpClass, errorClass, lengthClass;
+  Value stringJoin;  // String.$ as installed
 
   // ---- host entries
   template <class F>
@@ -105,18 +107,33 @@ class Interpreter {
   void BindEvents(ScopeObject* cls, const Value& element);
   // A closure of code declared in scope, over the running frame's variables.
   Value MakeFunction(const FuncCode* code, ScopeObject* scope);
-  void ExecBody(const std::vector<StmtPtr>& body, bool hoist);
+  // Defines the functions of a namespace body (or a file's top level), then runs it.
+  void ExecBody(const std::vector<StmtPtr>& body);
 
   // ---- names
-  Value& LocalSlot(int depth, int slot);
+  Value& LocalSlot(int depth, int slot) {
+    EnvObject* e = frame->env;
+    for (int d = depth; d > 0; --d) e = e->parent.get();
+    return e->slots[static_cast<size_t>(slot)];
+  }
   PropMap::Entry* FindName(std::u16string_view name);
-  Value LookupName(std::u16string_view name);
-  void AssignName(std::u16string_view name, const Value& v);
+  PropMap::Entry* FindName(std::u16string_view name, NameCache& cache) {
+    if (cache.from == frame->scope && cache.at == heap.scopeShapes) return cache.entry;
+    return FindNameAgain(name, cache);
+  }
+  Value LookupName(std::u16string_view name, NameCache& cache) {
+    if (auto* e = FindName(name, cache)) return e->value;
+    NotDeclared(name);
+  }
+  Value LookupName(const ScopedExpr& e) { return LookupName(e.name, e.cache); }
+  void AssignName(const ScopedExpr& e, const Value& v);
   void Declare(const DeclTarget& t, Value v);
   void Store(const Expr* target, const Value& v);
 
   // ---- members
-  Value GetMember(const Value& obj, std::u16string_view name);
+  // cache, when given, keeps where a member of a namespace or of a value's
+  // built-in class was found (a member expression's own).
+  Value GetMember(const Value& obj, std::u16string_view name, NameCache* cache = nullptr);
   void SetMember(const Value& obj, std::u16string_view name, const Value& v);
   Value GetIndex(const Value& obj, const Value& key);
   void SetIndex(const Value& obj, const Value& key, const Value& v);
@@ -127,7 +144,17 @@ class Interpreter {
   ScopeObject* BuiltinClassOf(const Value& v) const;
 
   // ---- operators and conversions
-  bool Truthy(const Value& v) const;
+  bool Truthy(const Value& v) const {
+    switch (v.type()) {
+      case Type::Undefined:
+      case Type::Null: return false;
+      case Type::Boolean: return v.AsBoolean();
+      case Type::Integer: return v.AsInteger() != 0;
+      case Type::Float: return v.AsFloat() != 0 && !std::isnan(v.AsFloat());
+      case Type::String: return !v.AsString().empty();
+      default: return true;
+    }
+  }
   std::u16string ToString(const Value& v);
   Value Binary(Op op, const Value& a, const Value& b);
   Value Unary(Op op, const Value& a);
@@ -146,6 +173,9 @@ class Interpreter {
   int includeDepth = 0;
 
  private:
+  PropMap::Entry* FindNameAgain(std::u16string_view name, NameCache& cache);
+  PropMap::Entry* FindMember(ScopeObject* s, std::u16string_view name, NameCache* cache);
+  [[noreturn]] void NotDeclared(std::u16string_view name);
   bool ClassGet(ScopeObject* cls, std::u16string_view name, const Value& self, Value& out);
   bool ClassSet(ScopeObject* cls, std::u16string_view name, const Value& self, const Value& v);
   Value CallScript(FunctionObject* fn, const Value& self, const Value* args, size_t n);

@@ -9,7 +9,7 @@ namespace scrt::script {
 
 namespace {
 
-const char* const kKeywords[] = {
+const std::string_view kKeywords[] = {
     "var",   "const",  "function", "class",     "namespace", "include",    "if",    "else",
     "for",   "while",  "do",       "switch",    "case",      "default",    "break", "continue",
     "return", "try",   "catch",    "finally",   "throw",     "new",        "delete", "typeof",
@@ -18,7 +18,7 @@ const char* const kKeywords[] = {
 };
 
 // Longest first, so the first match is the right one.
-const char* const kPuncts[] = {
+const std::string_view kPuncts[] = {
     ">>>=", "===", "!==", ">>>", "<<=", ">>=", "...", "..", "==", "!=", "<=", ">=", "&&", "||",
     "++",   "--",  "+=",  "-=",  "*=",  "/=",  "%=",  "&=", "|=", "^=", "<<", ">>", "{",  "}",
     "(",    ")",   "[",   "]",   ";",   ",",   ".",   "<",  ">",  "+",  "-",  "*",  "/",  "%",
@@ -104,8 +104,12 @@ Token Lexer::Next(bool regexAllowed) {
     while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
     t.text = std::string(text_.substr(start, pos_ - start));
     t.kind = Tok::Ident;
-    for (const char* k : kKeywords)
-      if (t.text == k) t.kind = Tok::Keyword;
+    for (std::string_view k : kKeywords) {
+      if (SameText(t.text, k)) {
+        t.kind = Tok::Keyword;
+        break;
+      }
+    }
     return t;
   }
   if ((c >= '0' && c <= '9') || (c == '.' && Peek(1) >= '0' && Peek(1) <= '9')) {
@@ -129,10 +133,9 @@ Token Lexer::Next(bool regexAllowed) {
     RegExpLit(t);
     return t;
   }
-  for (const char* p : kPuncts) {
-    size_t n = std::strlen(p);
-    if (text_.substr(pos_, n) == p) {
-      pos_ += n;
+  for (std::string_view p : kPuncts) {
+    if (p[0] == c && SameText(text_.substr(pos_, p.size()), p)) {
+      pos_ += p.size();
       t.kind = Tok::Punct;
       t.text = p;
       return t;

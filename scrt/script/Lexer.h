@@ -24,6 +24,15 @@ enum class Tok : uint8_t {
   RegExp,   // str (pattern), flags
 };
 
+// Token texts are a few characters long: compared in place, they cost far less
+// than a call of memcmp, and the parser compares them all the time.
+inline bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 struct Token {
   Tok kind = Tok::Eof;
   std::string text;
@@ -35,9 +44,9 @@ struct Token {
   int line = 1;
   bool newlineBefore = false;
 
-  bool Is(Tok k, std::string_view t) const { return kind == k && text == t; }
-  bool IsPunct(std::string_view t) const { return kind == Tok::Punct && text == t; }
-  bool IsKeyword(std::string_view t) const { return kind == Tok::Keyword && text == t; }
+  bool Is(Tok k, std::string_view t) const { return kind == k && SameText(text, t); }
+  bool IsPunct(std::string_view t) const { return kind == Tok::Punct && SameText(text, t); }
+  bool IsKeyword(std::string_view t) const { return kind == Tok::Keyword && SameText(text, t); }
 };
 
 // Raised for malformed text; the parser turns it into a script error.

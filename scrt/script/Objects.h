@@ -2,8 +2,10 @@
 // for the cycle collector.
 #pragma once
 
+#include "scrt/script/Regex.h"
+
 #include <memory>
-#include <regex>
+#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +31,7 @@ class Tracer {
 
 class Heap {
  public:
-  Heap() = default;
+  Heap() { envPool_.reserve(kPoolMax); }
   Heap(const Heap&) = delete;
   Heap& operator=(const Heap&) = delete;
   ~Heap();
@@ -41,8 +43,14 @@ class Heap {
   void Collect();
   // Destroys c now, or later when releases nest too deeply for the stack.
   void Destroy(Container* c);
+  // Memory for an EnvObject, one of which every call makes: reused, since a
+  // call-heavy script would otherwise spend much of its time in malloc.
+  void* EnvMemory();
 
   size_t count() const { return count_; }
+  // Changes of the members or the chains of namespaces and classes; a name
+  // lookup stays valid while this does not move.
+  uint64_t scopeShapes = 0;
   size_t collections() const { return collections_; }
   size_t collected() const { return collected_; }
 
@@ -55,11 +63,15 @@ class Heap {
   int destroyDepth_ = 0;
   std::vector<Container*> deferred_;
   bool shuttingDown_ = false;
+  void Delete(Container* c);
+  static constexpr size_t kPoolMax = 256;
+  std::vector<void*> envPool_;
 };
 
 class Container : public HeapObject {
  public:
-  explicit Container(Heap& heap) : heap_(&heap) { heap.Track(this); }
+  // pooled: the memory came from Heap::EnvMemory and goes back there.
+  explicit Container(Heap& heap, bool pooled = false) : heap_(&heap), pooled_(pooled) { heap.Track(this); }
   ~Container() override {
     if (heap_) heap_->Untrack(this);
   }
@@ -83,6 +95,7 @@ class Container : public HeapObject {
   Container* next_ = nullptr;
   int64_t gcRefs_ = 0;
   bool marked_ = false;
+  bool pooled_;
 };
 
 class StringObject : public HeapObject {
@@ -116,17 +129,36 @@ class ObjectObject : public Container {
   Ref<ScopeObject> cls;
 };
 
-// Variables of one function activation (or of a file's top level).
+// Variables of one function activation (or of a file's top level). One is made
+// for every call, so the few slots of a common function live inside the object
+// and the heap keeps the memory of finished ones for the next calls.
 class EnvObject : public Container {
  public:
-  EnvObject(Heap& h, size_t n, Ref<EnvObject> parent) : Container(h), slots(n), parent(std::move(parent)) {}
+  static Ref<EnvObject> Make(Heap& h, size_t n, Ref<EnvObject> parent);
+  ~EnvObject() override {
+    if (slots != Inline())
+      delete[] slots;
+    else
+      for (size_t i = 0; i < size; ++i) slots[i].~Value();
+  }
   void Trace(Tracer& t) override;
   void Clear() override {
-    std::vector<Value>().swap(slots);
+    for (size_t i = 0; i < size; ++i) slots[i] = Value();
     parent.reset();
   }
-  std::vector<Value> slots;
+  Value* slots;
+  size_t size;
   Ref<EnvObject> parent;
+
+ private:
+  static constexpr size_t kInline = 6;
+  EnvObject(Heap& h, size_t n, Ref<EnvObject> parent)
+      : Container(h, true), slots(n > kInline ? new Value[n] : Inline()), size(n), parent(std::move(parent)) {
+    if (slots == Inline())
+      for (size_t i = 0; i < n; ++i) new (&slots[i]) Value();  // only the slots the code uses
+  }
+  Value* Inline() { return reinterpret_cast<Value*>(inline_); }
+  alignas(Value) unsigned char inline_[kInline * sizeof(Value)];
 };
 
 struct Accessor {
@@ -139,9 +171,17 @@ struct Accessor {
 class ScopeObject : public Container {
  public:
   ScopeObject(Heap& h, std::u16string name, bool isClass, Ref<ScopeObject> parent)
-      : Container(h), name(std::move(name)), isClass(isClass), parent(std::move(parent)) {}
+      : Container(h), name(std::move(name)), isClass(isClass), parent(std::move(parent)) {
+    // A new scope may sit where a freed one was: lookups cached for that one are void.
+    members.CountShapeChanges(&h.scopeShapes);
+    members.NoteShapeChange();
+  }
   void Trace(Tracer& t) override;
   void Clear() override;
+  void SetBase(ScopeObject* b) {
+    base = b;
+    members.NoteShapeChange();
+  }
 
   const Accessor* FindAccessor(std::u16string_view n) const;
   // True when this class is c or derives from it.
@@ -191,7 +231,7 @@ class RegExpObject : public HeapObject {
   std::u16string source;
   std::u16string flags;
   bool global = false;
-  std::wregex re;
+  Regex re;
   // State of the last exec: groups (undefined for groups that did not take part).
   std::vector<Value> groups;
   int32_t index = -1;
@@ -223,15 +263,14 @@ class NativeObj : public Container {
   PropMap fields;
 };
 
-// The standard library's matcher recurses about once per character of the
-// text, so a long text could overflow the stack: such a text never matches.
-constexpr std::ptrdiff_t kMaxRegExpText = 2000;
+// The matcher goes one level deeper for each iteration of a repeated group, so
+// a long text could overflow the stack: such a text never matches.
+constexpr std::size_t kMaxRegExpText = 2000;
 
-inline bool RegExpSearch(const std::wregex& re, std::wstring::const_iterator begin, std::wstring::const_iterator end,
-                         std::wsmatch& m,
-                         std::regex_constants::match_flag_type flags = std::regex_constants::match_default) {
-  if (end - begin > kMaxRegExpText) return false;
-  return std::regex_search(begin, end, m, re, flags);
+// The first match at `from` or later; the text before `from` counts for ^ and \b.
+inline bool RegExpSearch(const Regex& re, std::u16string_view text, std::size_t from, RegexMatch& m) {
+  if (text.size() - from > kMaxRegExpText) return false;
+  return re.Search(text, from, m);
 }
 
 inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }

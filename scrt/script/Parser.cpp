@@ -37,7 +37,11 @@ class Parser {
     program_->top.line = 1;
     fn_ = &file;
     Advance();
-    while (cur_.kind != Tok::Eof) program_->top.body.push_back(Statement(true));
+    while (cur_.kind != Tok::Eof) {
+      int classes = classes_;
+      program_->top.body.push_back(Statement(true));
+      program_->top.body.back()->keepAfterRun = classes_ != classes;
+    }
   }
 
  private:
@@ -57,11 +61,13 @@ class Parser {
         regexAllowed_ = false;
         break;
       case Tok::Keyword:
-        regexAllowed_ = !(cur_.text == "this" || cur_.text == "super" || cur_.text == "null" ||
-                          cur_.text == "undefined" || cur_.text == "true" || cur_.text == "false");
+        regexAllowed_ = !(SameText(cur_.text, "this") || SameText(cur_.text, "super") ||
+                          SameText(cur_.text, "null") || SameText(cur_.text, "undefined") ||
+                          SameText(cur_.text, "true") || SameText(cur_.text, "false"));
         break;
       case Tok::Punct:
-        regexAllowed_ = !(cur_.text == ")" || cur_.text == "]" || cur_.text == "++" || cur_.text == "--");
+        regexAllowed_ = !(SameText(cur_.text, ")") || SameText(cur_.text, "]") || SameText(cur_.text, "++") ||
+                          SameText(cur_.text, "--"));
         break;
       default:
         regexAllowed_ = true;
@@ -140,7 +146,7 @@ class Parser {
 
   DeclTarget Declare(const std::u16string& name, bool readonly, bool forceLocal = false) {
     DeclTarget t;
-    t.name = name;
+    t.name = program_->Intern(name);
     t.readonly = readonly;
     if (AtNamespaceLevel() && !forceLocal) return t;
     t.local = true;
@@ -159,14 +165,14 @@ class Parser {
             e->depth = depth;
             e->slot = v->slot;
             e->readonly = v->readonly;
-            e->name = name;
+            e->name = program_->Intern(name);
             return e;
           }
         }
       }
     }
     auto e = Make<ScopedExpr>(line);
-    e->name = name;
+    e->name = program_->Intern(name);
     return e;
   }
 
@@ -221,20 +227,20 @@ class Parser {
     Nesting guard(*this);
     int line = cur_.line;
     if (cur_.kind == Tok::Punct) {
-      if (cur_.text == "{") return Block();
-      if (cur_.text == ";") {
+      if (SameText(cur_.text, "{")) return Block();
+      if (SameText(cur_.text, ";")) {
         Advance();
         return Make<EmptyStmt>(line);
       }
     }
     if (cur_.kind == Tok::Keyword) {
       const std::string& k = cur_.text;
-      if (k == "var" || k == "const") {
+      if (SameText(k, "var") || SameText(k, "const")) {
         auto s = VarDecl();
         EndStatement();
         return s;
       }
-      if (k == "function") {
+      if (SameText(k, "function")) {
         Advance();
         if (cur_.kind == Tok::Ident) return FunctionDecl(line, namespaceBody);
         // An anonymous function at the start of an expression statement.
@@ -242,9 +248,9 @@ class Parser {
         fe->code = Function(u"", line);
         return ExpressionStatementFrom(PostfixFrom(std::move(fe)), line);
       }
-      if (k == "class") return Class();
-      if (k == "namespace") return Namespace();
-      if (k == "include") {
+      if (SameText(k, "class")) return Class();
+      if (SameText(k, "namespace")) return Namespace();
+      if (SameText(k, "include")) {
         if (!AtNamespaceLevel()) Fail("include is allowed only outside functions");
         Advance();
         auto s = Make<IncludeStmt>(line);
@@ -252,7 +258,7 @@ class Parser {
         EndStatement();
         return s;
       }
-      if (k == "if") {
+      if (SameText(k, "if")) {
         Advance();
         auto s = Make<IfStmt>(line);
         ExpectPunct("(");
@@ -262,8 +268,8 @@ class Parser {
         if (AcceptKeyword("else")) s->otherwise = Statement();
         return s;
       }
-      if (k == "for") return For();
-      if (k == "while") {
+      if (SameText(k, "for")) return For();
+      if (SameText(k, "while")) {
         Advance();
         auto s = Make<WhileStmt>(line);
         ExpectPunct("(");
@@ -274,7 +280,7 @@ class Parser {
         --loops_;
         return s;
       }
-      if (k == "do") {
+      if (SameText(k, "do")) {
         Advance();
         auto s = Make<WhileStmt>(line);
         s->doWhile = true;
@@ -288,9 +294,9 @@ class Parser {
         EndStatement();
         return s;
       }
-      if (k == "switch") return Switch();
-      if (k == "break" || k == "continue") {
-        bool isBreak = k == "break";
+      if (SameText(k, "switch")) return Switch();
+      if (SameText(k, "break") || SameText(k, "continue")) {
+        bool isBreak = SameText(k, "break");
         if (isBreak ? (loops_ == 0 && switches_ == 0) : loops_ == 0)
           Fail("'" + k + "' outside of a loop" + (isBreak ? " or switch" : ""));
         Advance();
@@ -299,7 +305,7 @@ class Parser {
         EndStatement();
         return s;
       }
-      if (k == "return") {
+      if (SameText(k, "return")) {
         if (AtNamespaceLevel()) Fail("'return' outside of a function");
         Advance();
         auto s = Make<ReturnStmt>(line);
@@ -308,16 +314,16 @@ class Parser {
         EndStatement();
         return s;
       }
-      if (k == "throw") {
+      if (SameText(k, "throw")) {
         Advance();
         auto s = Make<ThrowStmt>(line);
         s->value = Expression();
         EndStatement();
         return s;
       }
-      if (k == "try") return Try();
+      if (SameText(k, "try")) return Try();
     }
-    if (cur_.kind == Tok::Ident && cur_.text == "event") {
+    if (cur_.kind == Tok::Ident && SameText(cur_.text, "event")) {
       if (auto s = Event()) return s;
     }
     auto e = Expression();
@@ -346,7 +352,7 @@ class Parser {
     auto call = Make<CallExpr>(line);
     auto on = Make<MemberExpr>(line);
     on->object = NameRef(u"self", line);
-    on->name = u"on";
+    on->name = program_->Intern(u"on");
     call->callee = std::move(on);
     auto nameLit = Make<LiteralExpr>(line);
     nameLit->value = Value::String(ev.name);
@@ -364,12 +370,12 @@ class Parser {
   ClassDecl::Event EventParts(int line) {
     ClassDecl::Event ev;
     ev.name = ExpectIdent();
-    if (cur_.kind == Tok::Ident && cur_.text == "$") {
+    if (cur_.kind == Tok::Ident && SameText(cur_.text, "$")) {
       Advance();
       auto join = Make<CallExpr>(line);
       auto dollar = Make<MemberExpr>(line);
       dollar->object = NameRef(u"String", line);
-      dollar->name = u"$";
+      dollar->name = program_->Intern(u"$");
       join->callee = std::move(dollar);
       join->args = StringizerArguments();
       ev.selector = std::move(join);
@@ -413,7 +419,7 @@ class Parser {
 
   std::unique_ptr<VarStmt> VarDecl() {
     auto s = Make<VarStmt>(cur_.line);
-    bool readonly = cur_.text == "const";
+    bool readonly = SameText(cur_.text, "const");
     Advance();
     do {
       VarStmt::Declarator d;
@@ -498,6 +504,7 @@ class Parser {
     int line = cur_.line;
     Advance();
     auto c = Make<ClassDecl>(line);
+    ++classes_;
     c->name = ExpectIdent();
     if (AcceptPunct(":")) c->base = Unary();
     c->target = Declare(c->name, false);
@@ -515,12 +522,12 @@ class Parser {
         }
         continue;
       }
-      if (cur_.kind == Tok::Ident && cur_.text == "property") {
+      if (cur_.kind == Tok::Ident && SameText(cur_.text, "property")) {
         Advance();
         ClassProperty(*c);
         continue;
       }
-      if (cur_.kind == Tok::Ident && cur_.text == "event") {
+      if (cur_.kind == Tok::Ident && SameText(cur_.text, "event")) {
         Advance();
         c->events.push_back(EventParts(mline));
         continue;
@@ -539,7 +546,7 @@ class Parser {
         continue;
       }
       if (cur_.IsKeyword("var") || cur_.IsKeyword("const")) {
-        bool readonly = cur_.text == "const";
+        bool readonly = SameText(cur_.text, "const");
         Advance();
         do {
           ClassDecl::Field f;
@@ -567,7 +574,7 @@ class Parser {
     while (!AcceptPunct("}")) {
       if (cur_.kind != Tok::Ident || (cur_.text != "get" && cur_.text != "set"))
         Fail("Expected 'get' or 'set' but found " + Describe(cur_));
-      bool isGet = cur_.text == "get";
+      bool isGet = SameText(cur_.text, "get");
       int pline = cur_.line;
       Advance();
       FunctionScope fs(*this, prop.name, pline);
@@ -815,44 +822,44 @@ class Parser {
     const std::string& t = cur_.text;
     if (cur_.kind == Tok::Keyword) {
       if (level == 7) {
-        if (t == "instanceof") { op = Op::InstanceOf; return true; }
-        if (t == "in" && allowIn_) { op = Op::In; return true; }
-        if (t == "like") { op = Op::Like; return true; }
+        if (SameText(t, "instanceof")) { op = Op::InstanceOf; return true; }
+        if (SameText(t, "in") && allowIn_) { op = Op::In; return true; }
+        if (SameText(t, "like")) { op = Op::Like; return true; }
       }
       return false;
     }
     if (cur_.kind != Tok::Punct) return false;
     switch (level) {
-      case 0: if (t == "||") { logical = true; isAnd = false; return true; } return false;
-      case 1: if (t == "&&") { logical = true; isAnd = true; return true; } return false;
-      case 2: if (t == "|") { op = Op::BitOr; return true; } return false;
-      case 3: if (t == "^") { op = Op::BitXor; return true; } return false;
-      case 4: if (t == "&") { op = Op::BitAnd; return true; } return false;
+      case 0: if (SameText(t, "||")) { logical = true; isAnd = false; return true; } return false;
+      case 1: if (SameText(t, "&&")) { logical = true; isAnd = true; return true; } return false;
+      case 2: if (SameText(t, "|")) { op = Op::BitOr; return true; } return false;
+      case 3: if (SameText(t, "^")) { op = Op::BitXor; return true; } return false;
+      case 4: if (SameText(t, "&")) { op = Op::BitAnd; return true; } return false;
       case 5:
-        if (t == "==") { op = Op::Eq; return true; }
-        if (t == "!=") { op = Op::Ne; return true; }
-        if (t == "===") { op = Op::StrictEq; return true; }
-        if (t == "!==") { op = Op::StrictNe; return true; }
+        if (SameText(t, "==")) { op = Op::Eq; return true; }
+        if (SameText(t, "!=")) { op = Op::Ne; return true; }
+        if (SameText(t, "===")) { op = Op::StrictEq; return true; }
+        if (SameText(t, "!==")) { op = Op::StrictNe; return true; }
         return false;
       case 7:
-        if (t == "<") { op = Op::Lt; return true; }
-        if (t == "<=") { op = Op::Le; return true; }
-        if (t == ">") { op = Op::Gt; return true; }
-        if (t == ">=") { op = Op::Ge; return true; }
+        if (SameText(t, "<")) { op = Op::Lt; return true; }
+        if (SameText(t, "<=")) { op = Op::Le; return true; }
+        if (SameText(t, ">")) { op = Op::Gt; return true; }
+        if (SameText(t, ">=")) { op = Op::Ge; return true; }
         return false;
       case 8:
-        if (t == "<<") { op = Op::Shl; return true; }
-        if (t == ">>") { op = Op::Shr; return true; }
-        if (t == ">>>") { op = Op::UShr; return true; }
+        if (SameText(t, "<<")) { op = Op::Shl; return true; }
+        if (SameText(t, ">>")) { op = Op::Shr; return true; }
+        if (SameText(t, ">>>")) { op = Op::UShr; return true; }
         return false;
       case 9:
-        if (t == "+") { op = Op::Add; return true; }
-        if (t == "-") { op = Op::Sub; return true; }
+        if (SameText(t, "+")) { op = Op::Add; return true; }
+        if (SameText(t, "-")) { op = Op::Sub; return true; }
         return false;
       case 10:
-        if (t == "*") { op = Op::Mul; return true; }
-        if (t == "/") { op = Op::Div; return true; }
-        if (t == "%") { op = Op::Mod; return true; }
+        if (SameText(t, "*")) { op = Op::Mul; return true; }
+        if (SameText(t, "/")) { op = Op::Div; return true; }
+        if (SameText(t, "%")) { op = Op::Mod; return true; }
         return false;
       default: return false;
     }
@@ -894,10 +901,10 @@ class Parser {
       const std::string& t = cur_.text;
       Op op = Op::Not;
       bool unary = true;
-      if (t == "!") op = Op::Not;
-      else if (t == "-") op = Op::Neg;
-      else if (t == "+") op = Op::Plus;
-      else if (t == "~") op = Op::BitNot;
+      if (SameText(t, "!")) op = Op::Not;
+      else if (SameText(t, "-")) op = Op::Neg;
+      else if (SameText(t, "+")) op = Op::Plus;
+      else if (SameText(t, "~")) op = Op::BitNot;
       else unary = false;
       if (unary) {
         Advance();
@@ -915,8 +922,8 @@ class Parser {
         }
         return e;
       }
-      if (t == "++" || t == "--") {
-        bool inc = t == "++";
+      if (SameText(t, "++") || SameText(t, "--")) {
+        bool inc = SameText(t, "++");
         Advance();
         auto e = Make<IncDecExpr>(line);
         e->prefix = true;
@@ -946,10 +953,10 @@ class Parser {
 
   ExprPtr Postfix() {
     ExprPtr e = CallMember(Primary());
-    if (cur_.kind == Tok::Punct && (cur_.text == "++" || cur_.text == "--") && !cur_.newlineBefore) {
+    if (cur_.kind == Tok::Punct && (SameText(cur_.text, "++") || SameText(cur_.text, "--")) && !cur_.newlineBefore) {
       auto p = Make<IncDecExpr>(cur_.line);
       p->prefix = false;
-      p->increment = cur_.text == "++";
+      p->increment = SameText(cur_.text, "++");
       CheckTarget(*e);
       p->target = std::move(e);
       Advance();
@@ -974,7 +981,7 @@ class Parser {
     e->depth = depth;
     e->slot = f->code->thisSlot;
     e->readonly = true;
-    e->name = u"this";
+    e->name = program_->Intern(u"this");
     return e;
   }
 
@@ -999,10 +1006,12 @@ class Parser {
 
   // The text between the parentheses of a call of a $-named function: literal
   // parts become strings, {expr} parts expressions.
-  std::vector<ExprPtr> StringizerArguments() {
+  // textOnly, when given, tells whether the parts are one literal text.
+  std::vector<ExprPtr> StringizerArguments(bool* textOnly = nullptr) {
     // cur_ is '(' and the lexer stands right after it.
     if (!cur_.IsPunct("(")) Fail("Expected '(' after a stringizer name");
     std::vector<RawPart> parts = lex_.ReadRaw();
+    if (textOnly) *textOnly = parts.size() == 1 && !parts[0].isExpr;
     std::vector<ExprPtr> args;
     for (auto& p : parts) {
       if (!p.isExpr) {
@@ -1034,15 +1043,25 @@ class Parser {
       int line = cur_.line;
       if (AcceptPunct(".")) {
         auto m = Make<MemberExpr>(line);
-        m->name = ExpectMemberName();
-        bool stringizer = IsStringizerName(m->name) && cur_.IsPunct("(");
+        m->name = program_->Intern(ExpectMemberName());
+        bool stringizer = IsStringizerName(m->name.str()) && cur_.IsPunct("(");
         m->object = std::move(e);
         e = std::move(m);
         if (stringizer) {
-          auto c = Make<CallExpr>(line);
-          c->args = StringizerArguments();
-          c->callee = std::move(e);
-          e = std::move(c);
+          bool textOnly = false;
+          std::vector<ExprPtr> args = StringizerArguments(&textOnly);
+          auto* member = static_cast<const MemberExpr*>(e.get());
+          if (textOnly && member->name == u"$" && member->object->lkind == LKind::Scoped &&
+              static_cast<const ScopedExpr*>(member->object.get())->name == u"String") {
+            auto t = Make<StringizerTextExpr>(line);
+            t->text = static_cast<const LiteralExpr*>(args[0].get())->value;
+            e = std::move(t);
+          } else {
+            auto c = Make<CallExpr>(line);
+            c->args = std::move(args);
+            c->callee = std::move(e);
+            e = std::move(c);
+          }
         }
         continue;
       }
@@ -1061,6 +1080,7 @@ class Parser {
         Advance();
         auto c = Make<CallExpr>(line);
         c->args = Arguments();
+        c->superMember = links == 0 && dynamic_cast<const SuperMemberExpr*>(e.get());
         c->callee = std::move(e);
         e = std::move(c);
         continue;
@@ -1123,12 +1143,12 @@ class Parser {
       }
       case Tok::Keyword: {
         const std::string k = cur_.text;
-        if (k == "this") {
+        if (SameText(k, "this")) {
           Advance();
           if (!cur_.IsKeyword("super")) return Make<ThisExpr>(line);
           return OuterThis(line);
         }
-        if (k == "super") {
+        if (SameText(k, "super")) {
           Advance();
           if (cur_.IsPunct("(")) {
             Advance();
@@ -1139,18 +1159,18 @@ class Parser {
           }
           ExpectPunct(".");
           auto m = Make<SuperMemberExpr>(line);
-          m->name = ExpectMemberName();
+          m->name = program_->Intern(ExpectMemberName());
           return m;
         }
-        if (k == "null" || k == "undefined" || k == "true" || k == "false") {
+        if (SameText(k, "null") || SameText(k, "undefined") || SameText(k, "true") || SameText(k, "false")) {
           auto l = Make<LiteralExpr>(line);
-          l->value = k == "null" ? Value::Null()
-                     : k == "undefined" ? Value()
-                                        : Value::Boolean(k == "true");
+          l->value = SameText(k, "null") ? Value::Null()
+                     : SameText(k, "undefined") ? Value()
+                                        : Value::Boolean(SameText(k, "true"));
           Advance();
           return l;
         }
-        if (k == "function") {
+        if (SameText(k, "function")) {
           Advance();
           std::u16string name;
           if (cur_.kind == Tok::Ident) name = ExpectIdent();
@@ -1158,7 +1178,7 @@ class Parser {
           f->code = Function(name, line, !name.empty());
           return f;
         }
-        if (k == "new") {
+        if (SameText(k, "new")) {
           Advance();
           auto n = Make<NewExpr>(line);
           ExprPtr callee = Primary();
@@ -1166,7 +1186,7 @@ class Parser {
             int l2 = cur_.line;
             Advance();
             auto m = Make<MemberExpr>(l2);
-            m->name = ExpectMemberName();
+            m->name = program_->Intern(ExpectMemberName());
             m->object = std::move(callee);
             callee = std::move(m);
           }
@@ -1178,7 +1198,7 @@ class Parser {
       }
       case Tok::Punct: {
         const std::string& t = cur_.text;
-        if (t == "(") {
+        if (SameText(t, "(")) {
           Advance();
           bool savedIn = allowIn_;
           allowIn_ = true;
@@ -1188,7 +1208,7 @@ class Parser {
           if (auto* c = dynamic_cast<CommaExpr*>(e.get())) c->list = true;
           return e;
         }
-        if (t == "[") {
+        if (SameText(t, "[")) {
           Advance();
           auto a = Make<ArrayExpr>(line);
           bool savedIn = allowIn_;
@@ -1203,7 +1223,7 @@ class Parser {
           allowIn_ = savedIn;
           return a;
         }
-        if (t == "{") {
+        if (SameText(t, "{")) {
           Advance();
           auto o = Make<ObjectExpr>(line);
           bool savedIn = allowIn_;
@@ -1220,7 +1240,7 @@ class Parser {
               Fail("Expected a property name but found " + Describe(cur_));
             Advance();
             ExpectPunct(":");
-            o->keys.push_back(std::move(key));
+            o->keys.push_back(program_->Intern(key));
             o->values.push_back(Assignment());
             if (!AcceptPunct(",")) {
               AcceptPunct(";");
@@ -1231,7 +1251,7 @@ class Parser {
           allowIn_ = savedIn;
           return o;
         }
-        if (t == ":") {
+        if (SameText(t, ":")) {
           Advance();
           auto f = Make<FunctionExpr>(line);
           f->code = Lambda(line);
@@ -1254,6 +1274,7 @@ class Parser {
   int switches_ = 0;
   FnCtx* fn_ = nullptr;
   std::shared_ptr<Program> program_;
+  int classes_ = 0;  // class declarations parsed so far
 };
 
 }  // namespace

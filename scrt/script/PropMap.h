@@ -25,6 +25,16 @@ class PropMap {
   Entry& Set(std::u16string_view key, Value value);
   bool Remove(std::u16string_view key);
   void Clear();
+  // Room for n entries, for a map whose size is known (an object literal's).
+  void Reserve(size_t n) { entries_.reserve(n); }
+
+  // Counts in *counter every change of the set of keys (not of values): the
+  // members of namespaces and classes report to their heap, so that names
+  // found once can be used again until some scope gains or loses a member.
+  void CountShapeChanges(uint64_t* counter) { shapes_ = counter; }
+  void NoteShapeChange() {
+    if (shapes_) ++*shapes_;
+  }
 
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
@@ -38,6 +48,7 @@ class PropMap {
 
   std::vector<Entry> entries_;
   std::vector<int32_t> index_;  // open addressing over entry positions; -1 free
+  uint64_t* shapes_ = nullptr;
 };
 
 }  // namespace scrt::script

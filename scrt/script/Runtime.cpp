@@ -1,7 +1,9 @@
+#include <algorithm>
 #include <vector>
 
 #include "scrt/script/Host.h"
 #include "scrt/script/Interpreter.h"
+#include "scrt/script/ParseAhead.h"
 #include "scrt/script/Parser.h"
 
 namespace scrt::script {
@@ -20,6 +22,33 @@ std::vector<std::u16string> SplitDotted(std::string_view dotted) {
     start = dot + 1;
   }
   return parts;
+}
+
+// Follows a dotted name's parts from a namespace: the first through the
+// enclosing namespaces, the others through members (and base classes).
+// *holder receives the value that holds the last part. The host calls by
+// name all the time, so the parts are read in place, one reused buffer each.
+Value Follow(Value cur, std::string_view dotted, Value* holder) {
+  std::u16string part;
+  for (size_t i = 0, start = 0;; ++i) {
+    size_t dot = dotted.find('.', start);
+    std::string_view text = dotted.substr(start, dot == std::string_view::npos ? dotted.npos : dot - start);
+    if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+      part.assign(text.begin(), text.end());
+    else
+      part = Utf8ToUtf16(text);
+    const PropMap::Entry* e = nullptr;
+    if (cur.IsNamespace() || cur.IsClass()) {
+      for (ScopeObject* s = AsScope(cur); s && !e; s = i == 0 ? s->parent.get() : s->base.get()) e = s->members.Find(part);
+    } else if (cur.IsObject()) {
+      e = AsObject(cur)->props.Find(part);
+    }
+    if (!e) return Value();
+    if (holder) *holder = cur;
+    cur = e->value;
+    if (dot == std::string_view::npos) return cur;
+    start = dot + 1;
+  }
 }
 
 ScopeObject* ScopeOf(Interpreter& in, const Value& ns) {
@@ -61,7 +90,7 @@ Result Runtime::Evaluate(std::string_view text, std::string_view url, const Valu
   return in.Guard([&]() -> Value {
     std::shared_ptr<Program> program;
     try {
-      program = ParseProgram(text, name);
+      program = ParseScript(text, name);
     } catch (const SyntaxError& e) {
       throw FatalError{e.message, name, e.line};
     }
@@ -98,19 +127,7 @@ void Runtime::DefineFunction(std::string_view dottedName, NativeFunction fn) {
 Value Runtime::Lookup(std::string_view dottedName) const { return Lookup(GlobalNamespace(), dottedName); }
 
 Value Runtime::Lookup(const Value& ns, std::string_view dottedName) const {
-  auto parts = SplitDotted(dottedName);
-  Value cur = ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace();
-  for (size_t i = 0; i < parts.size(); ++i) {
-    const PropMap::Entry* e = nullptr;
-    if (cur.IsNamespace() || cur.IsClass()) {
-      for (ScopeObject* s = AsScope(cur); s && !e; s = i == 0 ? s->parent.get() : s->base.get()) e = s->members.Find(parts[i]);
-    } else if (cur.IsObject()) {
-      e = AsObject(cur)->props.Find(parts[i]);
-    }
-    if (!e) return Value();
-    cur = e->value;
-  }
-  return cur;
+  return Follow(ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace(), dottedName, nullptr);
 }
 
 Result Runtime::Call(std::string_view dottedName, const std::vector<std::u16string>& args) {
@@ -119,17 +136,16 @@ Result Runtime::Call(std::string_view dottedName, const std::vector<std::u16stri
 
 Result Runtime::Call(const Value& ns, std::string_view dottedName, const std::vector<std::u16string>& args) {
   Interpreter& in = *impl_;
-  Value fn = Lookup(ns, dottedName);
+  // this is the namespace that holds the function.
+  Value self;
+  Value fn = Follow(ns.IsNamespace() || ns.IsClass() ? ns : GlobalNamespace(), dottedName, &self);
+  if (dottedName.find('.') == std::string_view::npos) self = Value();
   if (!fn.IsFunction()) {
     Result r;
     r.ok = false;
     r.error.message = "Function '" + std::string(dottedName) + "' is not defined";
     return r;
   }
-  // this is the namespace that holds the function.
-  Value self;
-  size_t dot = dottedName.rfind('.');
-  if (dot != std::string_view::npos) self = Lookup(ns, dottedName.substr(0, dot));
   std::vector<Value> values;
   values.reserve(args.size());
   for (auto& a : args) values.push_back(Value::String(a));
@@ -188,7 +204,7 @@ Value Runtime::NewFunction(std::u16string_view name, NativeFunction fn) {
 
 Value Runtime::NewClass(std::u16string_view name, const Value& base, NativeFunction constructor) {
   Ref<ScopeObject> c = impl_->NewScope(std::u16string(name), true, impl_->builtins.get());
-  if (base.IsClass()) c->base = AsScope(base);
+  if (base.IsClass()) c->SetBase(AsScope(base));
   c->nativeCtor = std::move(constructor);
   return Value::FromHeap(Type::Class, c.get());
 }

@@ -2,6 +2,7 @@
 
 #include <qiv/logging/TextConversion>
 
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <unordered_map>
@@ -78,7 +79,14 @@ bool Value::StrictEquals(const Value& o) const {
     case Type::Length:
       return u_.f == o.u_.f && unit_ == o.unit_;
     case Type::String:
-      return u_.p == o.u_.p || AsString() == o.AsString();
+      if (u_.p == o.u_.p) return true;
+      {
+        const std::u16string& a = AsString();
+        const std::u16string& b = o.AsString();
+        // Most unequal texts differ in length or in their first unit.
+        return a.size() == b.size() &&
+               (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0));
+      }
     default:
       return u_.p == o.u_.p;
   }
@@ -90,12 +98,14 @@ std::u16string Utf8ToUtf16(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {
     unsigned char c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {  // names and most texts: no decoding
+      out.push_back(c);
+      ++i;
+      continue;
+    }
     uint32_t cp;
     size_t n;
-    if (c < 0x80) {
-      cp = c;
-      n = 1;
-    } else if ((c >> 5) == 6) {
+    if ((c >> 5) == 6) {
       cp = c & 0x1F;
       n = 2;
     } else if ((c >> 4) == 14) {

@@ -7,10 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 // Older Windows headers (the target version of this build) lack it.
 #ifndef WM_DPICHANGED
@@ -72,11 +69,26 @@ std::optional<std::string> ReadLocal(const std::string& url) {
   if (dom::UrlScheme(url) != "file") return std::nullopt;
   std::string path = url.substr(5);
   while (!path.empty() && path[0] == '/') path.erase(0, 1);
-  std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  // Read with the system's own calls: the standard library's file streams
+  // would bring its whole locale machinery into the engine library.
+  const std::u16string wide = Utf16(path);
+  HANDLE file = CreateFileW(reinterpret_cast<const wchar_t*>(wide.c_str()), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::string text;
+  char chunk[16384];
+  DWORD got = 0;
+  bool complete = false;
+  while (ReadFile(file, chunk, sizeof chunk, &got, nullptr)) {
+    if (got == 0) {
+      complete = true;
+      break;
+    }
+    text.append(chunk, got);
+  }
+  CloseHandle(file);
+  if (!complete) return std::nullopt;
+  return text;
 }
 
 // The first image of an icon file, at the size Windows asks for.

@@ -2,6 +2,10 @@
 // side's Engine talks to the Core, which runs a small test page in the engine.
 #include "UiThread.h"
 
+#include <pthread.h>
+
+#include <cstdio>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -68,6 +72,41 @@ TEST_F(Channel, ClosingTheWindowAnswersAWaitingCall) {
   EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
 }
 
+// A wait that does not end within the limit is a hang: the test reports it
+// and ends the program, since the hanging thread cannot be taken back.
+void ExpectEndsWithin(DWORD limitMs, const std::function<void()>& body) {
+  std::thread worker(body);
+  const HANDLE handle = static_cast<HANDLE>(pthread_gethandle(worker.native_handle()));
+  if (WaitForSingleObject(handle, limitMs) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "still waiting after " << limitMs << " ms";
+    std::fflush(nullptr);
+    TerminateProcess(GetCurrentProcess(), 1);
+  }
+  worker.join();
+}
+
+// The page may refuse the user's close, but neither a shutdown nor the UI's
+// failure path: the window goes and the thread ends.
+TEST_F(Channel, APageThatRefusesToCloseHoldsNeitherTheShutdownNorTheFailurePath) {
+  engine.Init(TestConfig());
+  EXPECT_EQ(engine.Call(L"RefuseClose", {}), StringList{});
+  SendMessageW(FindUiWindow(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(engine.IsRunning());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  ExpectEndsWithin(10000, [&] { engine.Reset(); });
+  EXPECT_FALSE(engine.IsInitialized());
+  EXPECT_EQ(FindUiWindow(), nullptr);
+
+  engine.Init(TestConfig());
+  EXPECT_EQ(engine.Call(L"RefuseClose", {}), StringList{});
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Fail", {}); }), "0x0000000000000008 engine/engine:116");
+  ExpectEndsWithin(10000, [&] { engine.Reset(); });
+  EXPECT_EQ(FindUiWindow(), nullptr);
+
+  engine.Init(TestConfig());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+}
+
 // The first bytes of the requests the UI window receives, seen from a hook on its thread.
 std::vector<std::uint8_t> seenRequest;
 
@@ -128,6 +167,29 @@ TEST(ChannelStart, AUiThreadThatFailsToStartFailsTheStartAtOnce) {
   Engine::Config noModule = TestConfig();
   noModule.module = nullptr;
   EXPECT_EQ(ErrorOf([&] { engine.Init(std::move(noModule)); }), "0x0000000000000001 engine/engine:65");
+}
+
+// A UI configuration the UI thread would refuse is refused before anything
+// starts: no thread, no window, no wait for a start that cannot come.
+TEST(ChannelStart, AnInvalidUiConfigurationIsRefusedBeforeAnythingStarts) {
+  const std::function<void(components::Core::UiConfig&)> breaks[] = {
+      [](auto& ui) { ui.archive.data = nullptr; },
+      [](auto& ui) { ui.archive.size = 0; },
+      [](auto& ui) { ui.isValidResource = nullptr; },
+      [](auto& ui) { ui.isValidResourceUrl = nullptr; },
+      [](auto& ui) { ui.getResourceUrl = nullptr; },
+  };
+  for (std::size_t i = 0; i < std::size(breaks); ++i) {
+    SCOPED_TRACE(i);
+    Engine engine;
+    Engine::Config config = TestConfig(600000);
+    breaks[i](config.ui);
+    const DWORD started = GetTickCount();
+    EXPECT_EQ(ErrorOf([&] { engine.Init(std::move(config)); }), "0x0000000000000001 engine/engine:65");
+    EXPECT_LT(GetTickCount() - started, 10000u);
+    EXPECT_FALSE(engine.IsInitialized());
+    EXPECT_EQ(FindUiWindow(), nullptr);
+  }
 }
 
 // The options the UI thread gives the engine, read back from the engine library.

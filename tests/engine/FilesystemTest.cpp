@@ -41,6 +41,31 @@ ByteVector PackedSample() {
   return packed;
 }
 
+TEST(FilePaths, AbsoluteMeansARootNameAndARootFolder) {
+  const struct {
+    const wchar_t* path;
+    bool absolute;
+  } cases[] = {
+      {L"C:\\", true},          {L"c:/x", true},        {L"C:\\a\\b", true}, {L"\\\\server\\share", true},
+      {L"\\\\?\\C:\\x", true}, {L"C:", false},         {L"C:x", false},       {L"\\x", false},
+      {L"/x", false},            {L"\\\\server", false}, {L"x\\y", false},     {L"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsAbsolutePath(c.path), c.absolute) << c.path;
+}
+
+TEST_F(Files, ParentFoldersAreMadeForAPathAndNoneForARoot) {
+  CreateParentDirectories(At(L"one\\two\\file"));
+  EXPECT_TRUE(IsDirectory(At(L"one\\two")));
+  EXPECT_FALSE(fs::exists(At(L"one\\two\\file")));
+  CreateDirectories(At(L"three/four/"));
+  EXPECT_TRUE(IsDirectory(At(L"three\\four")));
+  EXPECT_TRUE(Raises([] { CreateParentDirectories(L"C:\\"); }, kFiles, 116, 1));
+  EXPECT_TRUE(Raises([] { CreateParentDirectories(L"relative\\file"); }, kFiles, 116, 1));
+  // A file where a folder should be is the file system's failure, passed on as a standard exception.
+  Put(At(L"plain"), "x");
+  EXPECT_THROW(CreateDirectories(At(L"plain\\below")), std::exception);
+}
+
 TEST_F(Files, UniqueFoldersAreGuidNamedUnderTheCanonicalTemporaryFolder) {
   const fs::path first = CreateUniqueFolder(std::nullopt);
   const fs::path second = CreateUniqueFolder(std::nullopt);

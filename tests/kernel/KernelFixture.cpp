@@ -123,7 +123,8 @@ class FakeFrame : Element {
     this.pending = undefined;
     this.log = [];
   }
-  function IsLoadBufferAllowed(name) { return name == "Back" || (name == "Front" && this.back === undefined); }
+  function IsBackBufferAvailable() { return this.back !== undefined; }
+  function IsLoadBufferAllowed(name) { return name == "Back" || (name == "Front" && !this.IsBackBufferAvailable()); }
   function GetBuffer(name) {
     if (name == "Front") return this.front;
     if (name != "Back") return undefined;

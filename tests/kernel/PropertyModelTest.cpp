@@ -90,6 +90,10 @@ TEST_F(PropertyModelTest, Processors) {
       {"Lumora.GenerateAreaValue(\"400x\")", "undefined:undefined"},
       {"Lumora.GenerateAreaValue(\"400 x 265\")", "undefined:undefined"},
       {"Lumora.GenerateAreaValue(\"-400x265\")", "undefined:undefined"},
+      // A side beyond the script's integers is no size either.
+      {"Lumora.GenerateAreaValue(\"99999999999x265\")", "undefined:undefined"},
+      {"Lumora.GenerateAreaValue(\"400x99999999999\")", "undefined:undefined"},
+      {"Lumora.GenerateAreaValue(\"4294967697x265\")", "undefined:undefined"},
   });
 }
 

@@ -14,6 +14,8 @@ class PageFrameControl : Element {
   this var vectors = undefined;
   this var eases = undefined;
   this var shadowSpreads = undefined;
+  // The running transition, until its end part has run.
+  this var animation = undefined;
 
   function attached() {
     this.CurrentBuffer = this.FrontBuffer;
@@ -79,6 +81,7 @@ class PageFrameControl : Element {
   }
 
   function GetBuffer(bufferName) {
+    this.Settle();
     if (bufferName === "Front") return this.FrontBuffer;
     if (bufferName === "Back") return this.BackBuffer;
     return undefined;
@@ -90,6 +93,7 @@ class PageFrameControl : Element {
 
   // The front page is replaced in place only while nothing waits behind it.
   function IsLoadBufferAllowed(bufferName) {
+    this.Settle();
     if (bufferName === "Front") return !this.IsBackBufferAvailable();
     return bufferName === "Back";
   }
@@ -110,6 +114,7 @@ class PageFrameControl : Element {
   }
 
   function SwapBuffers(callback) {
+    this.Settle();
     this.FlipBuffers();
     this.ResetBuffer(this.FrontBuffer, true, 1.0, 0);
     this.FocusPage();
@@ -172,6 +177,7 @@ class PageFrameControl : Element {
   // back buffer, swaps at once: the command is answered and the front page
   // stays usable.
   function AnimateBuffers(effect, duration, ease, callback) {
+    this.Settle();
     var table = Util.IsRightToLeft(this) ? this.effectsRightToLeft : this.effects;
     if (Util.IsString(effect) && (effect in table) && Util.IsPositiveInteger(duration) &&
         Util.IsString(ease) && (ease in this.eases) && this.IsBackBufferAvailable()) {
@@ -203,21 +209,45 @@ class PageFrameControl : Element {
     return Util.IsString(transition.shadow) ? this.shadowSpreads[transition.shadow] : { x: 0, y: 0 };
   }
 
-  function Finish(callback) {
-    if (Util.IsFunction(callback)) callback();
+  // Runs a transition whose end part brings the new page to the front, then
+  // completes. The end part runs once: at the animation's end, or earlier
+  // when a buffer command settles the frame; the steps stop with it.
+  function Animate(step, end, duration, callback) {
+    var frame = this;
+    var running = {};
+    running.finish = function() {
+      if (frame.animation !== running) return;
+      frame.animation = undefined;
+      end();
+      if (Util.IsFunction(callback)) callback();
+    };
+    this.animation = running;
+    this.animate(
+      function(progress) {
+        if (frame.animation !== running) return false;
+        step(progress);
+        return true;
+      },
+      running.finish,
+      duration);
+  }
+
+  // A page event may answer a transition's command before its end; the
+  // installer's next buffer command then meets the transition still running.
+  // It ends here first, so that the command finds the new page in front and
+  // no overlay, and nothing loaded meanwhile is flipped in by that end.
+  function Settle() {
+    if (!Util.IsUndefinedOrNull(this.animation)) this.animation.finish();
   }
 
   function AnimateFade(duration, easing, callback) {
     var frame = this;
     var front = this.front;
     this.BeginAnimation(1.0, 1.0, 0, -1);
-    this.animate(
+    this.Animate(
       function(progress) { front.style["opacity"] = Util.Saturate(1.0 - easing(progress)).toString(); },
-      function() {
-        frame.EndAnimation(0.0, 1.0, -1, 0);
-        frame.Finish(callback);
-      },
-      duration);
+      function() { frame.EndAnimation(0.0, 1.0, -1, 0); },
+      duration, callback);
   }
 
   // The new page slides in over the old one, its leading edge shadowed.
@@ -230,7 +260,7 @@ class PageFrameControl : Element {
     var h = travel.y + spread.y;
     this.BeginAnimation(1.0, 1.0, -1, 0);
     this.ToggleEdgeShadow(back, transition.shadow, true);
-    this.animate(
+    this.Animate(
       function(progress) {
         var f = easing(progress);
         Util.Translate(back, w * f - w, h * f - h);
@@ -238,9 +268,8 @@ class PageFrameControl : Element {
       function() {
         frame.ToggleEdgeShadow(back, transition.shadow, false);
         frame.EndAnimation(1.0, 1.0, -1, 0);
-        frame.Finish(callback);
       },
-      duration);
+      duration, callback);
   }
 
   // The old page slides away and uncovers the new one, its trailing edge shadowed.
@@ -253,7 +282,7 @@ class PageFrameControl : Element {
     var h = travel.y - spread.y;
     this.BeginAnimation(1.0, 1.0, 0, -1);
     this.ToggleEdgeShadow(front, transition.shadow, true);
-    this.animate(
+    this.Animate(
       function(progress) {
         var f = easing(progress);
         Util.Translate(front, w * f, h * f);
@@ -261,9 +290,8 @@ class PageFrameControl : Element {
       function() {
         frame.ToggleEdgeShadow(front, transition.shadow, false);
         frame.EndAnimation(1.0, 1.0, -1, 0);
-        frame.Finish(callback);
       },
-      duration);
+      duration, callback);
   }
 
   // Both pages move together; the frame takes the new page's colour so that
@@ -278,18 +306,15 @@ class PageFrameControl : Element {
     var page = back.first.$(lu-page);
     var colour = Util.IsElement(page) ? page.style["background-color"] : undefined;
     this.BeginAnimation(1.0, 1.0, 0, -1);
-    this.animate(
+    this.Animate(
       function(progress) {
         var f = easing(progress);
         Util.Translate(back, w * f - w, h * f - h);
         Util.Translate(front, w * f, h * f);
         frame.style["background-color"] = colour;
       },
-      function() {
-        frame.EndAnimation(1.0, 1.0, -1, 0);
-        frame.Finish(callback);
-      },
-      duration);
+      function() { frame.EndAnimation(1.0, 1.0, -1, 0); },
+      duration, callback);
   }
 
   function InitTransitionEffects() {

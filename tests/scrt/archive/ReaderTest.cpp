@@ -97,6 +97,21 @@ TEST(ArchiveReader, PathThatIsAPrefixOfAnotherIsFoundThroughTheEndNode) {
   EXPECT_EQ(Load(*reader, u"main.j"), "<missing>");
 }
 
+TEST(ArchiveReader, ListsEveryPathWithItsItemInPathOrder) {
+  const Bytes archive = sar::WriteArchive({{u"main.js", Text("a")},
+                                           {u"main.js.map", Text("b")},
+                                           {u"main", Text("c")},
+                                           {u"gen/strings.js", Text("d")},
+                                           {u"a", Text("e")}});
+  const auto reader = Reader::Open(archive.data(), archive.size());
+  ASSERT_TRUE(reader);
+  const std::vector<std::pair<std::u16string, std::uint32_t>> expected = {
+      {u"a", 0}, {u"gen/strings.js", 1}, {u"main", 2}, {u"main.js", 3}, {u"main.js.map", 4}};
+  EXPECT_EQ(reader->Paths(), expected);
+  const Bytes empty = sar::WriteArchive({});
+  EXPECT_TRUE(Reader::Open(empty.data(), empty.size())->Paths().empty());
+}
+
 TEST(ArchiveReader, NonAsciiPathsCompareByCodeUnits) {
   const Bytes archive = sar::WriteArchive({{u"b\u00e9.htm", Text("x")}, {u"b\U0001F600.htm", Text("y")}, {u"bz", Text("z")}});
   const auto reader = Reader::Open(archive.data(), archive.size());

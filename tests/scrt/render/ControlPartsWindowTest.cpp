@@ -102,8 +102,7 @@ TEST_F(ControlPartsWindowTest, AHoverTransitionRunsToItsEndInTheWindow) {
   POINT inside{static_cast<LONG>(field.x + 10), static_cast<LONG>(field.y + field.h / 2)};
   EXPECT_EQ(window.PixelAt(inside), RGB(0xE1, 0xE1, 0xE1));
   PostMessageW(window.hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(inside.x, inside.y));
-  window.Pump(400);
-  EXPECT_EQ(window.PixelAt(inside), RGB(0, 0, 0xFF));
+  EXPECT_EQ(window.PixelBecoming(inside, RGB(0, 0, 0xFF)), RGB(0, 0, 0xFF));
 }
 
 }  // namespace

@@ -45,6 +45,15 @@ public:
     ReleaseDC(hwnd, dc);
     return c;
   }
+  // The pixel once it has become `expected` while the window runs on the real
+  // clock, or the last one seen when it has not within `limitMs`: a loaded
+  // machine may serve the window's timers late, never in another order.
+  COLORREF PixelBecoming(POINT p, COLORREF expected, DWORD limitMs = 5000) {
+    DWORD start = GetTickCount();
+    COLORREF c = PixelAt(p);
+    while (c != expected && GetTickCount() - start < limitMs) c = PixelAt(p);
+    return c;
+  }
 };
 
 }  // namespace scrt::render::testing

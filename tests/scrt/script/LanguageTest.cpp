@@ -275,6 +275,82 @@ TEST(Language, NamespacesAndScopes) {
   EXPECT_EQ(RunSnippet(rt, "Lumora.Twice()"), "integer:3");
 }
 
+// The same expression, run again, finds what its name means now: a nearer
+// scope that gained the name, a removed member, a class given another base.
+TEST(Language, NamesFollowChangedScopes) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("var which = \"top\";\n"
+                          "namespace A { function Which() { return which; }\n"
+                          "  function Len() { return Math.PI > 3 ? \"builtin\" : \"?\"; } }\n"
+                          "class Base1 { var tag = 1; }\n"
+                          "class Base2 { var tag = 2; }\n"
+                          "class Kid : Base1 { function Tag() { return tag; } }\n",
+                          "scopes.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "A.Which()"), "string:top");
+  ASSERT_TRUE(rt.Evaluate("namespace A { var which = \"A\"; }", "more.tis").ok);
+  EXPECT_EQ(RunSnippet(rt, "A.Which()"), "string:A");
+  EXPECT_EQ(RunSnippet(rt, "delete A.which; return A.Which();"), "string:top");
+  EXPECT_EQ(RunSnippet(rt, "A.Len()"), "string:builtin");
+  ASSERT_TRUE(rt.Evaluate("namespace A { var Math = { PI: 1 }; }", "shadow.tis").ok);
+  EXPECT_EQ(RunSnippet(rt, "A.Len()"), "string:?");
+  EXPECT_EQ(RunSnippet(rt, "Kid.Tag()"), "integer:1");
+  ASSERT_TRUE(rt.Evaluate("class Kid : Base2 { }", "rebase.tis").ok);
+  EXPECT_EQ(RunSnippet(rt, "Kid.Tag()"), "integer:2");
+  // Members read through the same expression: other namespaces, removed and
+  // new members, methods of built-in classes.
+  ASSERT_TRUE(rt.Evaluate("namespace P { var v = 1; } namespace Q { var v = 2; }\n"
+                          "function V(ns) { return ns.v; }\n"
+                          "function Up(s) { return s.toUpperCase(); }\n",
+                          "members.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "V(P) + V(Q) * 10"), "integer:21");
+  EXPECT_EQ(RunSnippet(rt, "delete P.v; return V(P);"), "undefined:undefined");
+  EXPECT_EQ(RunSnippet(rt, "P.v = 5; return V(P);"), "integer:5");
+  EXPECT_EQ(RunSnippet(rt, "Up(\"a\") + Up(\"b\")"), "string:AB");
+  // Freed namespaces and new ones in their place.
+  for (int i = 0; i < 50; ++i) {
+    std::string n = std::to_string(i);
+    ASSERT_TRUE(rt.Evaluate("namespace T { namespace N" + n + " { var v = " + n + "; function Get() { return v; } } }\n"
+                            "var got = T.N" + n + ".Get(); delete T.N" + n + ";",
+                            "loop.tis")
+                    .ok);
+    EXPECT_EQ(RunSnippet(rt, "got"), "integer:" + n);
+  }
+}
+
+// String.$(text) is the text, unless String means another object where it runs.
+TEST(Language, StringizerTextFollowsString) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("namespace Own { var String = { $: function(t) { return \"own:\" + t; } };\n"
+                          "  function Text() { return String.$(plain text); } }\n"
+                          "namespace Bad { var String = {}; function Text() { return String.$(x); } }\n"
+                          "function Text() { return String.$(plain text); }\n",
+                          "own.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "Text()"), "string:plain text");
+  EXPECT_EQ(RunSnippet(rt, "Own.Text()"), "string:own:plain text");
+  EXPECT_EQ(RunSnippet(rt, "Bad.Text()"), "error:'$' is undefined, not a function");
+}
+
+// A file's top level has run when its classes make instances: their fields
+// and the functions it made still work.
+TEST(Language, ClassesOutliveTheirFile) {
+  Runtime rt;
+  ASSERT_TRUE(rt.Evaluate("const TEXTS = { en_US: String.$(Ready), de_DE: String.$(Fertig) };\n"
+                          "class Counter { this var n = TEXTS.en_US.length; function Up() { return ++this.n; } }\n"
+                          "if (true) { class Inner { this var tag = String.$(inner); } }\n"
+                          "var made = function(x) { return x * 2; };\n"
+                          "for (var i = 0; i < 2; i++) { class Looped { this var i = 7; } }\n",
+                          "classes.tis")
+                  .ok);
+  EXPECT_EQ(RunSnippet(rt, "var c = new Counter(); return c.Up();"), "integer:6");
+  EXPECT_EQ(RunSnippet(rt, "(new Inner()).tag"), "string:inner");
+  EXPECT_EQ(RunSnippet(rt, "(new Looped()).i"), "integer:7");
+  EXPECT_EQ(RunSnippet(rt, "made(21)"), "integer:42");
+  EXPECT_EQ(RunSnippet(rt, "TEXTS.de_DE"), "string:Fertig");
+}
+
 TEST(Language, SyntaxErrors) {
   RunTable({
       {"return 1 +;", "error:Unexpected ';'"},

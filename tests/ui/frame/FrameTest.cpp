@@ -43,9 +43,50 @@ TEST_F(FrameTest, FirstLoadSizesCentresAndShowsTheWindowOnce) {
   EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"move 0,0 400x265 client", "EnableWindowCloseButton",
                                                       "CenterWindowOnPrimaryDisplay", "ShowWindow"}));
   Command("LoadPage", {"Back", "common/background.htm"});
-  // A page that nothing sizes takes the default client area.
-  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"move 0,0 600x400 client", "DisableWindowCloseButton"}));
+  // A page that nothing sizes leaves the window to the page on show.
+  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"DisableWindowCloseButton"}));
   EXPECT_EQ(FrameState(), "front=install/options.htm back=common/background.htm frames=2 overlays=0");
+}
+
+// The default client area is the size of the page that nothing sizes while it
+// shows: taken when it comes to the front, in place or by a swap or a
+// transition, and again when the display's scale or the window's border changes.
+TEST_F(FrameTest, APageThatNothingSizesHasTheDefaultSizeWhileItShows) {
+  const std::vector<std::string> kDefault = {"move 0,0 600x400 client"};
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  const Case shows[] = {{"SwapBuffers", {}}, {"AnimateBuffers", {"Fade", "250", "Linear"}}};
+  for (const Case& c : shows) {
+    SCOPED_TRACE(c.name);
+    StartWithPage("install/options.htm");
+    Command("LoadPage", {"Back", "common/background.htm"});
+    WindowCalls();
+    Command(c.name, c.args);
+    EXPECT_EQ(WindowCalls(), kDefault);
+    Advance(300);
+    EXPECT_EQ(FrameState(), "front=common/background.htm back=none frames=1 overlays=0");
+    EXPECT_EQ(WindowCalls(), std::vector<std::string>{});
+  }
+
+  Command("LoadPage", {"Front", "install/options.htm"});
+  Command("LoadPage", {"Front", "common/background.htm"});
+  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"move 0,0 400x265 client", "EnableWindowCloseButton",
+                                                      "move 0,0 600x400 client", "DisableWindowCloseButton"}));
+  view->SetDpi(144);
+  EXPECT_EQ(WindowCalls(), std::vector<std::string>{"move 0,0 900x600 client"});
+  Command("HideWindowBorder", {"no"});
+  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"HideWindowBorder", "move 0,0 900x600 client"}));
+  Command("ShowWindowBorder");
+  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"ShowWindowBorder", "move 0,0 900x600 client"}));
+
+  // While it waits behind a page that has a size, that size stays.
+  Command("LoadPage", {"Front", "install/options.htm"});
+  Command("LoadPage", {"Back", "common/background.htm"});
+  WindowCalls();
+  view->SetDpi(96);
+  EXPECT_EQ(WindowCalls(), std::vector<std::string>{});
 }
 
 TEST_F(FrameTest, RefusedLoadsStillAnswerAndLeaveBothBuffersAsTheyWere) {
@@ -226,6 +267,44 @@ TEST_F(FrameTest, AnEventDuringAnAnimationAnswersItAndTheEndAnswersNothing) {
   // The next command is answered as usual.
   Command("SwapBuffers");
   EXPECT_EQ(TakeAnswers(), kEmptyAnswer);
+}
+
+// Answered early by an event, the animation is over for the installer: its
+// next buffer command finds the incoming page in front, no overlay over it,
+// and nothing that the animation's own end could still flip or cover.
+TEST_F(FrameTest, ABufferCommandAfterAnEarlyAnswerFindsTheAnimationOver) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    const char* state;
+  };
+  const Case cases[] = {
+      {"SwapBuffers", {}, "front=install/options.htm back=none frames=1 overlays=0"},
+      {"AnimateBuffers", {"Fade", "250", "Linear"}, "front=install/options.htm back=none frames=1 overlays=0"},
+      {"LoadPage", {"Back", "common/background.htm"},
+       "front=install/options.htm back=common/background.htm frames=2 overlays=0"},
+      {"LoadPage", {"Front", "common/background.htm"}, "front=common/background.htm back=none frames=1 overlays=0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + std::string(" ") + (c.args.empty() ? "" : c.args[0]));
+    StartWithPage("install/welcome.htm");
+    Command("LoadPage", {"Back", "install/options.htm"});
+    Command("AnimateBuffers", {"SlideOn-Left", "250", "Linear"});
+    Advance(100);
+    EXPECT_TRUE(view->CanClose("by-chrome"));
+    TakeAnswers();
+
+    Command(c.name, c.args);
+    EXPECT_EQ(TakeAnswers(), kEmptyAnswer);
+    EXPECT_EQ(FrameState(), c.state);
+    // The pages take the mouse again.
+    EXPECT_EQ(Eval("var f = $(#page-frame).front; return f.style[\"z-index\"] + \" \" + f.style[\"transform\"] + "
+                   "\" \" + f.attributes.hasClass(\"shadow-left\");"),
+              "0 translate(0px, 0px) false");
+    Advance(300);
+    EXPECT_EQ(TakeAnswers(), std::vector<Answer>{});
+    EXPECT_EQ(FrameState(), c.state);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,8 @@ include "gen/kernel.js";
 function onInit(ldr) {
   ldr.registerPageFrame($(#page-frame));
   for (var page in ["splash.htm", "install/welcome.htm", "install/options.htm", "install/progress.htm",
-                    "uninstall/welcome.htm", "uninstall/progress.htm", "uninstall/finish.htm", "test/controls.htm"])
+                    "uninstall/welcome.htm", "uninstall/progress.htm", "uninstall/finish.htm", "common/background.htm",
+                    "test/controls.htm"])
     ldr.registerPage(page);
   var brand = ldr.getBrand();
   if (brand == "tirvo") ldr.registerTranslation("IDS_PRODUCT_NAME", "IDS_TIRVO_GLIDE");
@@ -20,4 +21,15 @@ function TextOf(selector) {
   var frame = $(#page-frame);
   var e = frame.CurrentBuffer.document.$({selector});
   return e ? e.text : "<none>";
+}
+
+// The names of the properties that a page has registered, in their order, one
+// line each.
+function PropertyNamesOf(page) {
+  return Lumora.Current.pageConfig["pages/" + page].propertyNames.join("\n");
+}
+
+// An event of the current page, reported as its own handlers report one.
+function ReportPageEvent(name) {
+  Lumora.GetPageNS().reportEvent(name);
 }

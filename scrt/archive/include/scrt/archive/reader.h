@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace scrt::archive {
@@ -54,6 +56,11 @@ public:
     }
     return std::nullopt;
   }
+
+  // Every item's path with its index, in ascending order of the paths. The
+  // walk keeps its own stack; every link leads to a later node, so it visits
+  // each node once.
+  std::vector<std::pair<std::u16string, std::uint32_t>> Paths() const;
 
   // The bytes of an item: a view into the archive when it is stored as is,
   // else `buffer` holds the decoded bytes and the view points there. Nothing

@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Builds the first-page installer with makensis, runs it several times under
+Wine and prints what each run took and the medians as BENCH lines.
+
+Half of the runs start the plug-in with a no-op nsisShutdown (the library
+extracted and loaded alone), so the first nsisInit splits into that and the
+rest. Every figure is a median over its runs; the ratio is taken within each
+run, the installer's own page and the plug-in's page one after the other.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+
+def build(nsi, plugindir, out, split):
+    defines = [f"-DOUT={out}", f"-DPLUGINDIR={os.path.abspath(plugindir)}"] + (["-DSPLIT"] if split else [])
+    made = subprocess.run(["makensis", "-V2"] + defines + [nsi], capture_output=True, text=True)
+    if made.returncode != 0:
+        sys.exit(made.stdout + made.stderr + "makensis failed")
+
+
+def run_once(wine, setup, work):
+    times = os.path.join(work, "times.txt")
+    if os.path.exists(times):
+        os.remove(times)
+    subprocess.run([wine, setup], cwd=work, capture_output=True, timeout=300)
+    with open(times, encoding="utf-8", errors="replace") as f:
+        fields = f.read().split()
+    frequency = int(fields[0])
+    page, timer, reading, load, init, shutdown = (int(x) * 1000.0 / frequency for x in fields[1:7])
+    if fields[7] != "0,0":
+        sys.exit(f"nsisInit failed with the status pair {fields[7]}")
+    # The page's time and the timer's delay each hold one reading of the counter.
+    return {"page": max(page - timer, 0.001), "timer": timer, "load": max(load - reading, 0.0),
+            "init": init - reading, "shutdown": shutdown - reading}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--plugindir", required=True)
+    parser.add_argument("--wine", required=True)
+    parser.add_argument("--runs", type=int, default=8)
+    args = parser.parse_args()
+    nsi = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firstpage.nsi")
+    work = tempfile.mkdtemp(prefix="lumora-firstpage-")
+    try:
+        whole = os.path.join(work, "whole.exe")
+        split = os.path.join(work, "split.exe")
+        build(nsi, args.plugindir, whole, False)
+        build(nsi, args.plugindir, split, True)
+        runs = []
+        print("run  kind   nsDialogs page  timer   load     nsisInit  ratio  nsisShutdown (ms)")
+        for i in range(args.runs):
+            kind = "split" if i % 2 else "whole"
+            r = run_once(os.path.abspath(args.wine), split if i % 2 else whole, work)
+            r["kind"] = kind
+            r["first"] = r["load"] + r["init"]
+            r["ratio"] = r["first"] / r["page"]
+            runs.append(r)
+            print(f"{i + 1:3}  {kind:5}  {r['page']:14.1f}  {r['timer']:5.1f}  {r['load']:6.1f}  {r['init']:8.1f}"
+                  f"  {r['ratio']:5.2f}  {r['shutdown']:8.1f}")
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+
+    def median(key, kind=None):
+        return statistics.median(r[key] for r in runs if kind is None or r["kind"] == kind)
+
+    ratio = median("ratio")
+    print(f"medians: nsDialogs page {median('page'):.1f} ms, first nsisInit {median('first'):.1f} ms "
+          f"(extracting and loading the library {median('load', 'split'):.1f} ms, "
+          f"the rest {median('init', 'split'):.1f} ms)")
+    shutdown = median("shutdown")
+    print(f"BENCH|first nsisInit against an nsDialogs page|{ratio:.2f}x|<= 2x|{'yes' if ratio <= 2 else 'no'}")
+    print(f"BENCH|nsisShutdown|{shutdown:.1f} ms|<= 100 ms|{'yes' if shutdown <= 100 else 'no'}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
