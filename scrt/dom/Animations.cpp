@@ -31,7 +31,11 @@ void Animations::Tick(AnimationId id) {
   it = running.find(id);
   if (it == running.end()) return;
   if (!goOn || progress >= 1.0) return Finish(id);
-  it->second.timer = timers.Schedule(frameMs, [this, id] { Tick(id); });
+  // The next step keeps the beat counted from the start: the time the step
+  // and its frame took is not added to every pause.
+  std::int64_t since = timers.GetClock().NowMs() - it->second.start;
+  std::int64_t late = frameMs > 0 ? since % frameMs : 0;
+  it->second.timer = timers.Schedule(frameMs - late, [this, id] { Tick(id); });
 }
 
 void Animations::Stop(AnimationId id) {

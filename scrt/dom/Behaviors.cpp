@@ -1,5 +1,6 @@
 #include "dom/Behavior.h"
 
+#include "dom/Document.h"
 #include "dom/Element.h"
 #include "dom/Events.h"
 
@@ -232,7 +233,11 @@ public:
   bool Focusable() const override { return false; }
   std::optional<Value> GetValue(const Element&) const override { return Value(value); }
   bool SetValue(Element& e, const Value& v) override {
-    if (std::optional<int> n = ToInt(v)) value = Clamp(e, *n);
+    std::optional<int> n = ToInt(v);
+    if (!n || Clamp(e, *n) == value) return true;
+    value = Clamp(e, *n);
+    // The fill shows the value without a style of its own.
+    if (Document* doc = e.OwnerDocument()) doc->Env().ContentChanged();
     return true;
   }
 

@@ -16,6 +16,8 @@ struct Declaration {
   std::string name;
   std::string value;
   bool important = false;
+  bool operator==(const Declaration& o) const { return name == o.name && value == o.value && important == o.important; }
+  bool operator!=(const Declaration& o) const { return !(*this == o); }
 };
 
 class Declarations {

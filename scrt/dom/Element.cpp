@@ -32,6 +32,9 @@ bool IsBindingProperty(std::string_view p) {
   return p == "prototype" || p == "behavior" || p == "aspect" || p == "style-set";
 }
 
+// What moves or fades a laid-out box without laying anything out again.
+bool IsCompositingProperty(std::string_view p) { return p == "transform" || p == "opacity"; }
+
 std::string ValueText(const Value& v) {
   if (const auto* s = std::get_if<std::string>(&v)) return *s;
   if (const auto* b = std::get_if<bool>(&v)) return *b ? "true" : "false";
@@ -257,19 +260,48 @@ void Element::SetValue(const Value& value) {
 
 void Element::SetStyle(std::string_view property, std::string_view value) {
   if (Trim(value).empty()) return ClearStyle(property);
+  std::vector<Declaration> before = inlineStyle.Items();
   inlineStyle.Set(property, value);
-  if (Document* doc = OwnerDocument()) {
-    doc->Env().InvalidateStyles();
-    if (IsBindingProperty(property)) doc->Changed(*this);
-  }
+  if (inlineStyle.Items() != before) InlineStyleChanged(property);
 }
 
 void Element::ClearStyle(std::string_view property) {
+  std::vector<Declaration> before = inlineStyle.Items();
   inlineStyle.Remove(property);
-  if (Document* doc = OwnerDocument()) {
-    doc->Env().InvalidateStyles();
-    if (IsBindingProperty(property)) doc->Changed(*this);
-  }
+  if (inlineStyle.Items() != before) InlineStyleChanged(property);
+}
+
+void Element::InlineStyleChanged(std::string_view property) {
+  Document* doc = OwnerDocument();
+  if (!doc) return;
+  if (IsCompositingProperty(property) && RestyleAlone(*doc)) return;
+  doc->Env().InvalidateStyles();
+  if (IsBindingProperty(property)) doc->Changed(*this);
+}
+
+bool Element::RestyleAlone(Document& doc) {
+  Environment& env = doc.Env();
+  // A style of an older generation, or one that moves into place, waits for
+  // the restyle of the whole tree.
+  if (styleGeneration != env.StyleGeneration() || transitions) return false;
+  ComputedStyle fresh = ComputeStyle(*this, &doc);
+  if (fresh.Has("transition")) return false;
+  const auto& now = fresh.Values();
+  const auto& was = style.Values();
+  // Neither property passes to the children: their styles stay as they are.
+  auto others = [](const auto& a, const auto& b) {
+    for (const auto& [name, value] : a) {
+      if (IsCompositingProperty(name)) continue;
+      auto it = b.find(name);
+      if (it == b.end() || it->second != value) return false;
+    }
+    return true;
+  };
+  if (!others(now, was) || !others(was, now)) return false;
+  if (now == was) return true;
+  style = std::move(fresh);
+  env.Composited(*this);
+  return true;
 }
 
 const ComputedStyle& Element::Style() const {

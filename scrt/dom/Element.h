@@ -170,6 +170,12 @@ private:
 
   void Changed();
   void ParseStyleAttribute();
+  // The inline style changed in property.
+  void InlineStyleChanged(std::string_view property);
+  // Computes this element's style again by itself when the change reaches
+  // no other element and no layout (a new transform or opacity); false when
+  // the documents must be restyled.
+  bool RestyleAlone(Document& doc);
 
   std::string tag;
   std::vector<Attribute> attributes;

@@ -12,4 +12,8 @@ void Environment::SetResolution(double dpi) {
   InvalidateStyles();
 }
 
+void Environment::Composited(Element& element) { composited.Add(element); }
+
+std::vector<std::shared_ptr<Element>> Environment::TakeComposited() { return composited.Take(); }
+
 }  // namespace scrt::dom

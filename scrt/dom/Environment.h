@@ -7,11 +7,14 @@
 #include "dom/Animations.h"
 #include "dom/Element.h"
 #include "dom/MediaQuery.h"
+#include "dom/PendingElements.h"
 #include "dom/Timers.h"
 
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace scrt::dom {
 
@@ -71,7 +74,24 @@ public:
   // Every change that can alter a computed style moves the generation on;
   // cached styles of an older generation are computed again.
   std::uint64_t StyleGeneration() const { return generation; }
-  void InvalidateStyles() { ++generation; }
+  void InvalidateStyles() {
+    ++generation;
+    ++changes;
+  }
+
+  // What a layout of the documents shows may differ from the last one: the
+  // count moves on with every style generation and with the changes that
+  // reach the layout without a style (a progress bar's value, a request to
+  // scroll an element into view). A window lays the documents out again
+  // only when it moved.
+  std::uint64_t Changes() const { return changes; }
+  void ContentChanged() { ++changes; }
+
+  // An element's transform or opacity changed and nothing else did: its
+  // style is current already, and the window moves or fades the element's
+  // box as it was laid out. Taking the elements empties the list.
+  void Composited(Element& element);
+  std::vector<std::shared_ptr<Element>> TakeComposited();
 
 private:
   TimerQueue& timers;
@@ -80,6 +100,8 @@ private:
   ScriptBinding* binding;
   MediaContext media;
   std::uint64_t generation = 1;
+  std::uint64_t changes = 1;
+  PendingElements composited;
 };
 
 }  // namespace scrt::dom

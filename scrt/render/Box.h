@@ -86,5 +86,6 @@ std::vector<const Box*> PaintOrder(const Box& box);
 
 // The box of an element, searching the tree below root.
 const Box* FindBox(const Box& root, const dom::Element& element);
+Box* FindBox(Box& root, const dom::Element& element);
 
 }  // namespace scrt::render

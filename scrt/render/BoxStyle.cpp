@@ -173,6 +173,31 @@ std::string UrlOf(const std::string& value) {
   return url;
 }
 
+void ReadCompositing(const dom::ComputedStyle& s, double scale, BoxStyle& b) {
+  const double em = b.font.size;
+  b.opacity = 1;
+  if (std::string o = s.Get("opacity"); !o.empty()) b.opacity = std::clamp(Number(o, 1), 0.0, 1.0);
+  b.transform = {};
+  for (auto& [name, args] : Functions(s.Get("transform"))) {
+    if (name == "translate" && !args.empty()) {
+      b.transform.dx += Px(args[0], scale, em);
+      if (args.size() > 1) b.transform.dy += Px(args[1], scale, em);
+    } else if (name == "translatex" && !args.empty()) {
+      b.transform.dx += Px(args[0], scale, em);
+    } else if (name == "translatey" && !args.empty()) {
+      b.transform.dy += Px(args[0], scale, em);
+    } else if (name == "rotate" && !args.empty()) {
+      b.transform.degrees += Degrees(args[0]);
+    }
+  }
+  // A box moves by whole pixels (a half upwards), so that all it holds
+  // moves with it alike and paints as it would in place, shifted.
+  if (b.transform.degrees == 0) {
+    b.transform.dx = std::floor(b.transform.dx + 0.5);
+    b.transform.dy = std::floor(b.transform.dy + 0.5);
+  }
+}
+
 BoxStyle ReadBoxStyle(const dom::ComputedStyle& s, const dom::ComputedStyle* parent, double parentFontSize,
                       double scale) {
   BoxStyle b;
@@ -287,23 +312,11 @@ BoxStyle ReadBoxStyle(const dom::ComputedStyle& s, const dom::ComputedStyle* par
   if (b.outline.style.empty() || b.outline.style == "none") b.outline = {};
   b.outlineOffset = Px(s.Get("outline-offset"), scale, em);
 
-  if (std::string o = s.Get("opacity"); !o.empty()) b.opacity = std::clamp(Number(o, 1), 0.0, 1.0);
+  ReadCompositing(s, scale, b);
   if (std::string z = s.Get("z-index"); !z.empty()) b.zIndex = static_cast<int>(Number(z, 0));
   std::string overflow = dom::ToLower(s.Get("overflow") + s.Get("overflow-x") + s.Get("overflow-y"));
   b.clips = !overflow.empty() && overflow.find_first_not_of("visible") != std::string::npos;
 
-  for (auto& [name, args] : Functions(s.Get("transform"))) {
-    if (name == "translate" && !args.empty()) {
-      b.transform.dx += Px(args[0], scale, em);
-      if (args.size() > 1) b.transform.dy += Px(args[1], scale, em);
-    } else if (name == "translatex" && !args.empty()) {
-      b.transform.dx += Px(args[0], scale, em);
-    } else if (name == "translatey" && !args.empty()) {
-      b.transform.dy += Px(args[0], scale, em);
-    } else if (name == "rotate" && !args.empty()) {
-      b.transform.degrees += Degrees(args[0]);
-    }
-  }
   for (auto& [name, args] : Functions(s.Get("backdrop-filter"))) {
     if (args.empty()) continue;
     if (name == "blur") b.backdrop.blur = Px(args[0], scale, em);

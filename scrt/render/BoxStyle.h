@@ -114,6 +114,10 @@ struct BoxStyle {
 BoxStyle ReadBoxStyle(const dom::ComputedStyle& style, const dom::ComputedStyle* parentStyle, double parentFontSize,
                       double scale);
 
+// The opacity and the transform of the style into b, whose font is read
+// already: what changes when a box only moves or fades.
+void ReadCompositing(const dom::ComputedStyle& style, double scale, BoxStyle& b);
+
 // The URL inside "url(...)" of a style value; empty when there is none.
 std::string UrlOf(const std::string& value);
 

@@ -1,5 +1,6 @@
 #include "render/Damage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -66,12 +67,24 @@ std::size_t LookOf(const Box& box) {
   return std::hash<std::string>()(key);
 }
 
-void Walk(const Box& box, int index, Damage::Snapshot& out) {
-  std::size_t look = LookOf(box);
-  const void* key = box.element ? static_cast<const void*>(box.element) : static_cast<const void*>(box.parent);
-  out[{key, box.element ? 0 : index + 1}] = {ToRoot(box, OwnArea(box)), look};
+Damage::Snapshot::key_type KeyOf(const Box& box, int index) {
+  if (box.element) return {box.element, 0};
+  return {box.parent, index + 1};
+}
+
+// Areas of the box and all below it; looks too when they are asked for.
+void Walk(const Box& box, int index, Damage::Snapshot& out, bool looks = true) {
+  out[KeyOf(box, index)] = {ToRoot(box, OwnArea(box)), looks ? LookOf(box) : 0};
   int i = 0;
-  for (const auto& c : box.children) Walk(*c, i++, out);
+  for (const auto& c : box.children) Walk(*c, i++, out, looks);
+}
+
+int IndexOf(const Box& box) {
+  if (!box.parent) return 0;
+  const auto& siblings = box.parent->children;
+  for (std::size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == &box) return static_cast<int>(i);
+  return 0;
 }
 
 }  // namespace
@@ -83,6 +96,35 @@ Damage::Snapshot Damage::Take(const Box& root) {
 }
 
 Rect Damage::PaintedArea(const Box& box) { return ToRoot(box, OwnArea(box)); }
+
+Rect Damage::SubtreeArea(const Box& box) {
+  Rect children;
+  for (const auto& c : box.children) children = children.United(SubtreeArea(*c));
+  if (box.style.clips && !children.Empty()) {
+    // What the children paint beyond the padding box is cut off; the box's
+    // own painting (its shadows, its outline) is not.
+    Rect inside = ToRoot(box, box.PaddingBox());
+    double l = std::max(children.x, inside.x), t = std::max(children.y, inside.y);
+    double r = std::min(children.Right(), inside.Right()), b = std::min(children.Bottom(), inside.Bottom());
+    children = r > l && b > t ? Rect{l, t, r - l, b - t} : Rect{};
+  }
+  return PaintedArea(box).United(children);
+}
+
+void Damage::Refresh(const Box& box, Snapshot& shown) {
+  Snapshot now;
+  const int index = IndexOf(box);
+  Walk(box, index, now, false);
+  // Only the box's own look changed (its style holds the new transform or
+  // opacity); the looks below it are as they were.
+  const auto own = KeyOf(box, index);
+  now[own].look = LookOf(box);
+  for (auto& [key, item] : now) {
+    auto old = shown.find(key);
+    if (old != shown.end() && key != own) item.look = old->second.look;
+    shown[key] = item;
+  }
+}
 
 Rect Damage::Between(const Snapshot& before, const Snapshot& after) {
   Rect area;

@@ -25,6 +25,13 @@ public:
   static Rect Between(const Snapshot& before, const Snapshot& after);
   // The area a box paints, in the root's coordinates.
   static Rect PaintedArea(const Box& box);
+  // The area a box and all below it paint, as far as the boxes that clip
+  // their content let them.
+  static Rect SubtreeArea(const Box& box);
+  // The box moved or faded as laid out (its transform or opacity changed):
+  // the entries of the box and all below it in shown are brought up to
+  // date, for the next comparison.
+  static void Refresh(const Box& box, Snapshot& shown);
 };
 
 }  // namespace scrt::render

@@ -590,4 +590,9 @@ const Box* FindBox(const Box& root, const dom::Element& element) {
   return nullptr;
 }
 
+Box* FindBox(Box& root, const dom::Element& element) {
+  // The tree is the caller's to change: the search itself changes nothing.
+  return const_cast<Box*>(FindBox(static_cast<const Box&>(root), element));
+}
+
 }  // namespace scrt::render

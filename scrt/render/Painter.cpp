@@ -92,9 +92,11 @@ void Painter::Fill(HDC dc, const RECT& r, HBRUSH brush) {
 
 void Painter::Use(HDC dc, const Matrix& m) {
   turned = m.Turned();
+  // Unturned, a box lands on whole pixels, a half rounding upwards: moved by
+  // whole pixels, everything in it moves alike.
   XFORM x{static_cast<FLOAT>(m.m11), static_cast<FLOAT>(m.m12), static_cast<FLOAT>(m.m21),
-          static_cast<FLOAT>(m.m22), static_cast<FLOAT>(m.Turned() ? m.dx : std::round(m.dx)),
-          static_cast<FLOAT>(m.Turned() ? m.dy : std::round(m.dy))};
+          static_cast<FLOAT>(m.m22), static_cast<FLOAT>(m.Turned() ? m.dx : std::floor(m.dx + 0.5)),
+          static_cast<FLOAT>(m.Turned() ? m.dy : std::floor(m.dy + 0.5))};
   SetWorldTransform(dc, &x);
 }
 
@@ -131,15 +133,47 @@ void Painter::PaintBox(const Box& box, Surface& target, const Matrix& parent, RE
     layer.CopyFrom(target, area);
     ++layerDepth;
     SetGraphicsMode(layer.Dc(), GM_ADVANCED);
-    PaintOwn(box, layer, m, area);
+    PaintWhole(box, layer, m, area);
     --layerDepth;
     target.BlendFrom(layer, area, s.opacity);
     return;
   }
-  PaintOwn(box, target, m, clip);
+  PaintWhole(box, target, m, clip);
 }
 
-void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip) {
+void Painter::PaintWhole(const Box& box, Surface& target, const Matrix& m, RECT clip) {
+  // A turned box, or one that filters what lies below it, is painted.
+  if (m.Turned() || !box.style.backdrop.Empty()) return PaintOwn(box, target, m, clip);
+  auto paint = [&](Surface& into, int dx, int dy, RECT area) {
+    Matrix moved = m;
+    moved.dx += dx, moved.dy += dy;
+    const std::size_t moving = animated.size();
+    HDC dc = into.Dc();
+    SetGraphicsMode(dc, GM_ADVANCED);
+    PaintOwn(box, into, moved, area, false);
+    ModifyWorldTransform(dc, nullptr, MWT_IDENTITY);
+    SelectClipRgn(dc, nullptr);
+    // Pictures that move with time cannot be kept; their areas were not painted in the frame.
+    const bool still = animated.size() == moving;
+    animated.resize(moving);
+    return still;
+  };
+  const Point origin{m.dx, m.dy};
+  if (!kept.Prepare(box, origin, target, paint)) return PaintOwn(box, target, m, clip);
+  // The shadows go where the picture does not cover them.
+  if (box.style.visible) PaintShadows(box, target, m, clip, kept.Covered(box, origin));
+  kept.Draw(box, target, origin, clip);
+}
+
+void Painter::PaintShadows(const Box& box, Surface& target, const Matrix& m, RECT clip, RECT under) {
+  for (const Shadow& sh : box.style.shadows) {
+    if (sh.inset) continue;
+    Rect r{sh.x - sh.spread, sh.y - sh.spread, box.rect.w + 2 * sh.spread, box.rect.h + 2 * sh.spread};
+    target.Shadow(m.Bounds(r), sh.blur, sh.color, clip, under);
+  }
+}
+
+void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip, bool shadows) {
   const BoxStyle& s = box.style;
   HDC dc = target.Dc();
   Rect own{0, 0, box.rect.w, box.rect.h};
@@ -158,11 +192,7 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
       if (s.backdrop.blur > 0) target.Blur(under, Round(s.backdrop.blur));
       if (s.backdrop.grayscale > 0) target.Grayscale(under, s.backdrop.grayscale);
     }
-    for (const Shadow& sh : s.shadows) {
-      if (sh.inset) continue;
-      Rect r{sh.x - sh.spread, sh.y - sh.spread, box.rect.w + 2 * sh.spread, box.rect.h + 2 * sh.spread};
-      target.Shadow(m.Bounds(r), sh.blur, sh.color, clip);
-    }
+    if (shadows) PaintShadows(box, target, m, clip);
     Use(dc, m);
     if (!Scripted(box, view::PaintLayer::Background, target)) PaintBackground(box, target, m);
     PaintBorders(box, dc);

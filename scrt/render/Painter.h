@@ -10,6 +10,7 @@
 
 #include "render/Box.h"
 #include "render/GdiTextMetrics.h"
+#include "render/Layers.h"
 #include "render/PictureCache.h"
 #include "render/Surface.h"
 #include "view/Graphics.h"
@@ -45,6 +46,8 @@ public:
   void Paint(const Box& root, Surface& target, RECT area, std::int64_t nowMs);
   // Where animated pictures were painted, for the next frame's repaint.
   const std::vector<Rect>& AnimatedAreas() const { return animated; }
+  // The subtrees kept as pictures between frames that only move or fade boxes.
+  Layers& KeptLayers() { return kept; }
 
   // A 2 x 3 affine matrix: device = local * matrix.
   struct Matrix {
@@ -62,7 +65,11 @@ private:
   };
 
   void PaintBox(const Box& box, Surface& target, const Matrix& parent, RECT clip);
-  void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip);
+  // The box and all below it: from its kept picture when there is one.
+  void PaintWhole(const Box& box, Surface& target, const Matrix& m, RECT clip);
+  void PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT clip, bool shadows = true);
+  // The box's outer shadows, leaving the pixels under as they are.
+  void PaintShadows(const Box& box, Surface& target, const Matrix& m, RECT clip, RECT under = {});
   void PaintBorders(const Box& box, HDC dc);
   void PaintBackground(const Box& box, Surface& target, const Matrix& m);
   // True when the element's script drew the layer.
@@ -89,6 +96,7 @@ private:
   int layerDepth = 0;
   Surface mask;  // of smooth shapes
   bool turned = false;  // the world transform in use rotates
+  Layers kept;
 };
 
 }  // namespace scrt::render

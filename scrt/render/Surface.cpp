@@ -82,6 +82,16 @@ void Surface::CopyFrom(const Surface& other, RECT area) {
     std::copy(other.Row(y) + area.left, other.Row(y) + std::min<LONG>(area.right, other.width), Row(y) + area.left);
 }
 
+void Surface::CopyFrom(const Surface& other, RECT from, LONG x, LONG y) {
+  // Both sides cut the rectangle alike: what lies outside either is left out.
+  LONG left = std::max({from.left, 0L, -x + from.left}), top = std::max({from.top, 0L, -y + from.top});
+  LONG right = std::min({from.right, static_cast<LONG>(other.width), from.left + static_cast<LONG>(width) - x});
+  LONG bottom = std::min({from.bottom, static_cast<LONG>(other.height), from.top + static_cast<LONG>(height) - y});
+  if (right <= left) return;
+  for (LONG row = top; row < bottom; ++row)
+    std::copy(other.Row(row) + left, other.Row(row) + right, Row(row - from.top + y) + (left - from.left + x));
+}
+
 void Surface::BlendFrom(const Surface& layer, RECT area, double alpha) {
   unsigned a = static_cast<unsigned>(std::lround(std::clamp(alpha, 0.0, 1.0) * 256));
   for (LONG y = area.top; y < area.bottom && y < layer.height; ++y) {
@@ -121,7 +131,7 @@ void Surface::Cover(RECT area, const Surface& mask, int samples, dom::Color c) {
   }
 }
 
-void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit) {
+void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit, RECT under) {
   if (c.a == 0) return;
   double b = std::max(blur, 1.0);
   Rect reach{r.x - b / 2, r.y - b / 2, r.w + b, r.h + b};
@@ -138,7 +148,12 @@ void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit) {
     double py = y + 0.5;
     double down = Ramp((py - reach.y) / b) * Ramp((reach.Bottom() - py) / b);
     std::uint32_t* row = Row(y);
+    const bool covered = y >= under.top && y < under.bottom;
     for (LONG x = area.left; x < area.right; ++x) {
+      if (covered && x >= under.left && x < under.right) {
+        x = under.right - 1;
+        continue;
+      }
       unsigned a = static_cast<unsigned>(c.a * down * across[x - area.left] + 0.5);
       if (a) row[x] = Mix(row[x], color, a + (a >> 7));
     }

@@ -33,6 +33,9 @@ public:
   RECT Clip(const Rect& r) const;
   // Pixel work within area (device pixels).
   void CopyFrom(const Surface& other, RECT area);
+  // The pixels of other within from, to this surface with from's top left
+  // corner at x, y.
+  void CopyFrom(const Surface& other, RECT from, LONG x, LONG y);
   // this = this * (1 - alpha) + layer * alpha.
   void BlendFrom(const Surface& layer, RECT area, double alpha);
   // A colour with its alpha over what is there.
@@ -40,8 +43,9 @@ public:
   // A colour over area as far as a mask covers each pixel: the mask holds
   // samples x samples grey levels per pixel of area, from its top left.
   void Cover(RECT area, const Surface& mask, int samples, dom::Color color);
-  // A blurred rectangle: coverage ramps over blur pixels at each edge.
-  void Shadow(const Rect& r, double blur, dom::Color color, RECT limit);
+  // A blurred rectangle: coverage ramps over blur pixels at each edge. The
+  // pixels under are left as they are: what is drawn next covers them.
+  void Shadow(const Rect& r, double blur, dom::Color color, RECT limit, RECT under = {});
   void Grayscale(RECT area, double amount);
   void Blur(RECT area, int radius);
 

@@ -2,6 +2,7 @@
 
 #include "render/HitTest.h"
 #include "render/Layout.h"
+#include "render/Layers.h"
 #include "render/Scrolling.h"
 
 #include <windowsx.h>
@@ -40,6 +41,8 @@ WindowRenderer::~WindowRenderer() {
 }
 
 void WindowRenderer::Relayout() {
+  // The boxes are new: no picture of the old ones stands for them.
+  painter.KeptLayers().Clear();
   dom::Document* doc = config.view ? config.view->MainDocument() : nullptr;
   if (!doc) {
     root.reset();
@@ -48,12 +51,43 @@ void WindowRenderer::Relayout() {
   }
   RECT client{};
   GetClientRect(config.hwnd, &client);
+  laidOut = {client.right - client.left, client.bottom - client.top, config.view->Env().Changes()};
   Layout layout({&text, config.view->Dpi(), [this](const std::string& url) { return pictures.SizeOf(url); }});
-  root = layout.Run(doc->Root(), client.right - client.left, client.bottom - client.top);
+  root = layout.Run(doc->Root(), laidOut.width, laidOut.height);
   shown = root ? Damage::Take(*root) : Damage::Snapshot();
   // The styles the layout read may have started transitions, whose frames
   // wait on the window's timer.
   config.view->Host().TimersChanged();
+}
+
+bool WindowRenderer::LayoutHolds() const {
+  if (!root || !config.view) return false;
+  RECT client{};
+  GetClientRect(config.hwnd, &client);
+  return laidOut.width == client.right - client.left && laidOut.height == client.bottom - client.top &&
+         laidOut.changes == config.view->Env().Changes();
+}
+
+Rect WindowRenderer::Recompose(const std::vector<std::shared_ptr<dom::Element>>& moved) {
+  Layers& layers = painter.KeptLayers();
+  Rect changed;
+  for (const auto& e : moved) {
+    Box* box = FindBox(*root, *e);
+    if (!box) continue;
+    // What the box paints, where it was and where it is now.
+    changed = changed.United(Damage::SubtreeArea(*box));
+    ReadCompositing(e->Style(), box->style.scale, box->style);
+    changed = changed.United(Damage::SubtreeArea(*box));
+    Damage::Refresh(*box, shown);
+    // The box and the boxes stacked with it are painted again with every
+    // frame: their pictures may be kept. A picture that holds the box is
+    // stale.
+    layers.Allow(*box);
+    if (box->parent)
+      for (const auto& sibling : box->parent->children) layers.Allow(*sibling);
+    for (const Box* above = box->parent; above; above = above->parent) layers.Refuse(*above);
+  }
+  return changed;
 }
 
 void WindowRenderer::Update() {
@@ -61,22 +95,35 @@ void WindowRenderer::Update() {
   // boxes being drawn; a new layout would pull them away under the painter.
   if (!config.hwnd || painting) return;
   // What scripts draw themselves shows in no snapshot: they ask.
-  std::vector<std::shared_ptr<dom::Element>> repaints;
-  if (config.view) repaints = config.view->TakeRepaints();
+  std::vector<std::shared_ptr<dom::Element>> repaints, moved;
+  if (config.view) {
+    repaints = config.view->TakeRepaints();
+    moved = config.view->Env().TakeComposited();
+  }
   if (!root) {
     Relayout();
     InvalidateRect(config.hwnd, nullptr, FALSE);
     return;
   }
-  Damage::Snapshot before = std::move(shown);
-  Relayout();
-  if (!root) {
-    InvalidateRect(config.hwnd, nullptr, FALSE);
-    return;
+  Rect changed;
+  if (!moved.empty() && LayoutHolds()) {
+    // Boxes only moved or faded: the layout stands.
+    changed = Recompose(moved);
+  } else {
+    Damage::Snapshot before = std::move(shown);
+    Relayout();
+    if (!root) {
+      InvalidateRect(config.hwnd, nullptr, FALSE);
+      return;
+    }
+    changed = Damage::Between(before, shown);
   }
-  Rect changed = Damage::Between(before, shown);
-  for (const auto& e : repaints)
-    if (const Box* b = FindBox(*root, *e)) changed = changed.United(Damage::PaintedArea(*b));
+  for (const auto& e : repaints) {
+    const Box* b = FindBox(*root, *e);
+    if (!b) continue;
+    changed = changed.United(Damage::PaintedArea(*b));
+    for (const Box* kept = b; kept; kept = kept->parent) painter.KeptLayers().Refuse(*kept);
+  }
   if (!changed.Empty()) {
     RECT r = Outer(changed);
     InvalidateRect(config.hwnd, &r, FALSE);

@@ -25,8 +25,10 @@
 #include <windows.h>
 
 #include <memory>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace scrt::render {
 
@@ -58,6 +60,11 @@ public:
 
 private:
   void Relayout();
+  // Nothing that the layout reads changed since it was made.
+  bool LayoutHolds() const;
+  // The moved elements' boxes take their new transforms and opacities as
+  // laid out; the area to paint again.
+  Rect Recompose(const std::vector<std::shared_ptr<dom::Element>>& moved);
   void Mouse(UINT msg, int x, int y);
   // The element under the resting pointer changed with the layout.
   void Rehover();
@@ -70,6 +77,11 @@ private:
   std::unique_ptr<Box> root;
   // Taken as the layout is made: looks are read from the live elements.
   Damage::Snapshot shown;
+  // What the layout was made for: the client size and the documents' changes.
+  struct LaidOut {
+    int width = 0, height = 0;
+    std::uint64_t changes = 0;
+  } laidOut;
   bool tracking = false;
   bool painting = false;  // scripts may run while the painter draws
   int lastX = -1, lastY = -1;

@@ -354,6 +354,7 @@ Value MakeElementClass(Binding& b) {
   // (an option of a closed list) is shown once it gets one.
   method(u"scrollToView", [&b](Runtime&, const Value& self, dom::Element& e, const Args&) {
     e.Scroll().reveal = true;
+    if (dom::Document* doc = e.OwnerDocument()) doc->Env().ContentChanged();
     b.Host().UpdateLayout();
     return self;
   });

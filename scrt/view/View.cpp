@@ -78,20 +78,9 @@ script::Result View::Call(std::string_view dottedName, const std::vector<std::u1
   return result;
 }
 
-void View::RequestRepaint(dom::Element& element) {
-  // Once per element until the window takes them, however often a script asks.
-  for (const auto& weak : repaints)
-    if (weak.lock().get() == &element) return;
-  repaints.push_back(std::static_pointer_cast<dom::Element>(element.shared_from_this()));
-}
+void View::RequestRepaint(dom::Element& element) { repaints.Add(element); }
 
-std::vector<std::shared_ptr<dom::Element>> View::TakeRepaints() {
-  std::vector<std::shared_ptr<dom::Element>> out;
-  for (auto& weak : repaints)
-    if (auto e = weak.lock()) out.push_back(std::move(e));
-  repaints.clear();
-  return out;
-}
+std::vector<std::shared_ptr<dom::Element>> View::TakeRepaints() { return repaints.Take(); }
 
 bool View::CanClose(std::string_view reason) {
   if (!document) return true;

@@ -5,6 +5,7 @@
 
 #include "dom/Document.h"
 #include "dom/Input.h"
+#include "dom/PendingElements.h"
 #include "scrt/script/Host.h"
 #include "view/ViewHost.h"
 
@@ -90,7 +91,8 @@ private:
   std::unique_ptr<dom::Environment> environment;
   dom::Input input;
   std::vector<std::pair<std::string, script::Value>> handlers;
-  std::vector<std::weak_ptr<dom::Element>> repaints;
+  // Once per element until the window takes them, however often a script asks.
+  dom::PendingElements repaints;
   std::shared_ptr<dom::Document> document;
 };
 

@@ -29,6 +29,7 @@ extern "C" SC_BOOL SC_CDECL ScrtTestInput(SC_HWND hwnd, SC_LPCSTR action, SC_LPC
   const std::string what = action;
   const std::string text = Utf8(argument);
   try {
+    if (what == "find") return view.Find(text) ? 1 : 0;
     if (what == "click") return view.Click(text) ? 1 : 0;
     if (what == "check") return view.SetChecked(text, number != 0) ? 1 : 0;
     if (what == "choose") return view.Choose(text, number) ? 1 : 0;
@@ -45,6 +46,8 @@ extern "C" SC_BOOL SC_CDECL ScrtTestInput(SC_HWND hwnd, SC_LPCSTR action, SC_LPC
     }
     if (what == "advance") {
       scrt::dom::AdvanceVirtualTime(testClock, view.Timers(), number);
+      // As after the window's own timers: what the timers changed is drawn.
+      engine->UpdateLayout();
       return 1;
     }
   } catch (...) {

@@ -133,3 +133,23 @@ TEST(TimerQueueTest, RunsDueTimersInOrderAndLetsNewOnesWait) {
 
 }  // namespace
 }  // namespace scrt::dom
+
+namespace scrt::dom {
+namespace {
+
+TEST(AnimationCadence, StepsKeepTheirBeatWhenAStepTakesTime) {
+  testing::TestView view;
+  auto element = Element::Create("div");
+  std::vector<std::int64_t> at;
+  view.env.Animator().Start(element, 100, [&](double) {
+    at.push_back(view.clock.NowMs());
+    view.clock.Set(view.clock.NowMs() + 5);  // the step and its drawing take 5 ms
+    return true;
+  }, nullptr);
+  AdvanceVirtualTime(view.clock, view.timers, 200);
+  // A step every 16 ms from the start, whatever the steps cost; the last at the end.
+  EXPECT_EQ(at, (std::vector<std::int64_t>{16, 32, 48, 64, 80, 96, 112}));
+}
+
+}  // namespace
+}  // namespace scrt::dom

@@ -83,3 +83,43 @@ TEST(Damage, AFocusOutlineOnAnAnchorRepaintsAroundItsWords) {
 
 }  // namespace
 }  // namespace scrt::render
+
+namespace scrt::render {
+namespace {
+
+TEST(Damage, ASubtreePaintsAsFarAsItsClippingBoxesLetIt) {
+  testing::Laid laid(R"(<div #clip style="width: 50px; height: 20px; overflow: hidden">
+      <div style="width: 200px; height: 100px; box-shadow: 0px 0px 0px 5px black"></div></div>
+      <div #open style="width: 50px; height: 20px"><div style="width: 80px; height: 30px"></div></div>)");
+  EXPECT_EQ(Damage::SubtreeArea(*FindBox(*laid.root, *laid.Element("#clip"))), (Rect{0, 0, 50, 20}));
+  EXPECT_EQ(Damage::SubtreeArea(*FindBox(*laid.root, *laid.Element("#open"))), (Rect{0, 20, 80, 30}));
+}
+
+TEST(Damage, AMovedBoxLeavesTheSnapshotAsALayoutWouldTakeIt) {
+  testing::Laid laid(R"(<div #a style="width: 10px; height: 10px"><div style="height: 4px"></div></div>)");
+  Damage::Snapshot shown = Damage::Take(*laid.root);
+  laid.Element("#a")->SetStyle("transform", "translate(30px, 5px)");
+  Box* a = FindBox(*laid.root, *laid.Element("#a"));
+  ReadCompositing(laid.Element("#a")->Style(), a->style.scale, a->style);
+  Damage::Refresh(*a, shown);
+  Layout layout({&laid.metrics, 96, {}});
+  laid.root = layout.Run(laid.doc->Root(), 400, 300);
+  EXPECT_TRUE(Damage::Between(shown, Damage::Take(*laid.root)).Empty());
+}
+
+TEST(Damage, ATranslationMovesByWholePixels) {
+  struct Case {
+    const char* transform;
+    double dx, dy;
+  } cases[] = {{"translate(10.4px, -3.5px)", 10, -3}, {"translate(-10.5px, 2.5px)", -10, 3},
+               {"translatex(0.5px)", 1, 0}};
+  for (const Case& c : cases) {
+    testing::Laid laid(std::string(R"(<div #a style="height: 10px; transform: )") + c.transform + R"("></div>)");
+    const Transform& t = FindBox(*laid.root, *laid.Element("#a"))->style.transform;
+    EXPECT_EQ(t.dx, c.dx) << c.transform;
+    EXPECT_EQ(t.dy, c.dy) << c.transform;
+  }
+}
+
+}  // namespace
+}  // namespace scrt::render
