@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <unordered_set>

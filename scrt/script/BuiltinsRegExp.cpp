@@ -4,6 +4,13 @@ namespace scrt::script {
 
 namespace {
 
+std::u16string Narrow(const std::wstring& s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (wchar_t c : s) out.push_back(static_cast<char16_t>(c));
+  return out;
+}
+
 // Runs the expression on the text from lastIndex (global) or from the start;
 // on a match the expression itself carries the groups, index and lastIndex.
 bool Exec(RegExpObject* r, const std::u16string& text) {
@@ -15,15 +22,16 @@ bool Exec(RegExpObject* r, const std::u16string& text) {
     r->lastIndex = 0;
     return false;
   }
-  RegexMatch m;
-  if (!RegExpSearch(r->re, text, from, m)) {
+  std::wstring w(text.begin(), text.end());
+  std::wsmatch m;
+  auto flags = from > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default;
+  if (!RegExpSearch(r->re, w.cbegin() + static_cast<std::ptrdiff_t>(from), w.cend(), m, flags)) {
     r->lastIndex = 0;
     return false;
   }
-  for (size_t g = 0; g < m.size(); ++g)
-    r->groups.push_back(m.Matched(g) ? Value::String(std::u16string(m.Text(text, g))) : Value());
-  r->index = static_cast<int32_t>(m.Begin(0));
-  int32_t end = static_cast<int32_t>(m.End(0));
+  for (size_t g = 0; g < m.size(); ++g) r->groups.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
+  r->index = static_cast<int32_t>(m[0].first - w.cbegin());
+  int32_t end = static_cast<int32_t>(m[0].second - w.cbegin());
   if (r->global) r->lastIndex = end == r->index ? end + 1 : end;
   return true;
 }

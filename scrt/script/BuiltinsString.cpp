@@ -8,6 +8,13 @@ namespace scrt::script {
 
 namespace {
 
+std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
+std::u16string Narrow(const std::wstring& s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (wchar_t c : s) out.push_back(static_cast<char16_t>(c));
+  return out;
+}
 
 // Clamps a start or end index, counting negative ones from the end.
 size_t Position(int64_t i, size_t size) {
@@ -43,7 +50,7 @@ char16_t ToUpper(char16_t c) {
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' || c == 0xA0; }
 
 // The replacement text for one match: $& the match, $1..$99 groups, $$ a dollar.
-std::u16string Expand(const std::u16string& repl, std::u16string_view text, const RegexMatch& m) {
+std::u16string Expand(const std::u16string& repl, const std::wsmatch& m) {
   std::u16string out;
   for (size_t i = 0; i < repl.size(); ++i) {
     char16_t c = repl[i];
@@ -56,7 +63,7 @@ std::u16string Expand(const std::u16string& repl, std::u16string_view text, cons
       out.push_back(u'$');
       ++i;
     } else if (n == u'&') {
-      out += m.Text(text, 0);
+      out += Narrow(m.str(0));
       ++i;
     } else if (n >= u'0' && n <= u'9') {
       size_t g = static_cast<size_t>(n - u'0');
@@ -67,7 +74,7 @@ std::u16string Expand(const std::u16string& repl, std::u16string_view text, cons
         used = 2;
       }
       if (g < m.size()) {
-        out += m.Text(text, g);
+        out += Narrow(m.str(g));
         i += used;
       } else {
         out.push_back(c);
@@ -98,33 +105,36 @@ Value Replace(Interpreter& in, const Value& self, const Args& a) {
   }
   if (!a[0].IsRegExp()) in.Throw("String.replace needs a string or a regular expression to search for");
   RegExpObject* r = AsRegExp(a[0]);
+  std::wstring w = Wide(s);
   std::u16string out;
-  size_t begin = 0;
-  RegexMatch m;
-  while (RegExpSearch(r->re, s, begin, m)) {
-    out.append(s, begin, m.Begin(0) - begin);
+  auto begin = w.cbegin();
+  std::wsmatch m;
+  auto flags = std::regex_constants::match_default;
+  while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
+    out += Narrow(std::wstring(begin, m[0].first));
     if (repl.IsString()) {
-      out += Expand(repl.AsString(), s, m);
+      out += Expand(repl.AsString(), m);
     } else {
       std::vector<Value> args;
       for (size_t g = 0; g < m.size(); ++g)
-        args.push_back(m.Matched(g) ? Value::String(std::u16string(m.Text(s, g))) : Value());
-      args.push_back(Value::Integer(static_cast<int32_t>(m.Begin(0))));
+        args.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
+      args.push_back(Value::Integer(static_cast<int32_t>(m[0].first - w.cbegin())));
       out += in.ToString(in.Call(repl, Value(), args.data(), args.size()));
     }
-    size_t next = m.End(0);
-    if (m.Begin(0) == m.End(0)) {  // an empty match moves on by one
-      if (next == s.size()) {
+    auto next = m[0].second;
+    if (m[0].first == m[0].second) {  // an empty match moves on by one
+      if (next == w.cend()) {
         begin = next;
         break;
       }
-      out.push_back(s[next]);
+      out.push_back(static_cast<char16_t>(*next));
       ++next;
     }
     begin = next;
+    flags |= std::regex_constants::match_prev_avail;
     if (!r->global) break;
   }
-  out.append(s, begin, std::u16string::npos);
+  out += Narrow(std::wstring(begin, w.cend()));
   return Value::String(out);
 }
 
@@ -151,13 +161,14 @@ Value Split(Interpreter& in, const Value& self, const Args& a) {
       }
     }
   } else if (a[0].IsRegExp()) {
-    size_t begin = 0;
-    RegexMatch m;
-    while (RegExpSearch(AsRegExp(a[0])->re, s, begin, m) && m.Begin(0) != m.End(0)) {
-      parts.push_back(Value::String(s.substr(begin, m.Begin(0) - begin)));
-      begin = m.End(0);
+    std::wstring w = Wide(s);
+    auto begin = w.cbegin();
+    std::wsmatch m;
+    while (RegExpSearch(AsRegExp(a[0])->re, begin, w.cend(), m) && m[0].first != m[0].second) {
+      parts.push_back(Value::String(Narrow(std::wstring(begin, m[0].first))));
+      begin = m[0].second;
     }
-    parts.push_back(Value::String(s.substr(begin)));
+    parts.push_back(Value::String(Narrow(std::wstring(begin, w.cend()))));
   } else {
     in.Throw("String.split needs a string or a regular expression");
   }
@@ -383,32 +394,35 @@ void InstallStringBuiltins(Interpreter& in) {
   def(u"match", [](Interpreter& in, const Value& self, const Args& a) {
     if (!a[0].IsRegExp()) in.Throw("String.match needs a regular expression");
     RegExpObject* r = AsRegExp(a[0]);
-    const std::u16string& s = self.AsString();
+    std::wstring w = Wide(self.AsString());
     std::vector<Value> out;
-    RegexMatch m;
     if (r->global) {
-      size_t begin = 0;
-      while (RegExpSearch(r->re, s, begin, m)) {
-        out.push_back(Value::String(std::u16string(m.Text(s, 0))));
-        begin = m.End(0);
-        if (m.Begin(0) == m.End(0)) {  // an empty match moves on by one
-          if (begin == s.size()) break;
+      std::wsmatch m;
+      auto begin = w.cbegin();
+      auto flags = std::regex_constants::match_default;
+      while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
+        out.push_back(Value::String(Narrow(m.str(0))));
+        begin = m[0].second;
+        if (m[0].first == m[0].second) {  // an empty match moves on by one
+          if (begin == w.cend()) break;
           ++begin;
         }
+        flags |= std::regex_constants::match_prev_avail;
       }
       if (out.empty()) return Value::Null();
       return in.NewArray(std::move(out));
     }
-    if (!RegExpSearch(r->re, s, 0, m)) return Value::Null();
-    for (size_t g = 0; g < m.size(); ++g)
-      out.push_back(m.Matched(g) ? Value::String(std::u16string(m.Text(s, g))) : Value());
+    std::wsmatch m;
+    if (!RegExpSearch(r->re, w.cbegin(), w.cend(), m)) return Value::Null();
+    for (size_t g = 0; g < m.size(); ++g) out.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
     return in.NewArray(std::move(out));
   });
   def(u"search", [](Interpreter& in, const Value& self, const Args& a) {
     if (!a[0].IsRegExp()) in.Throw("String.search needs a regular expression");
-    RegexMatch m;
-    if (!RegExpSearch(AsRegExp(a[0])->re, self.AsString(), 0, m)) return Value::Integer(-1);
-    return Value::Integer(static_cast<int32_t>(m.Begin(0)));
+    std::wstring w = Wide(self.AsString());
+    std::wsmatch m;
+    if (!RegExpSearch(AsRegExp(a[0])->re, w.cbegin(), w.cend(), m)) return Value::Integer(-1);
+    return Value::Integer(static_cast<int32_t>(m.position(0)));
   });
   def(u"like", [](Interpreter& in, const Value& self, const Args& a) {
     return in.Binary(Op::Like, self, a[0]);

@@ -137,17 +137,16 @@ Value Interpreter::NewRegExp(const std::u16string& pattern, const std::u16string
   Value v = Value::FromHeap(Type::RegExp, r);
   r->source = pattern;
   r->flags = flags;
-  bool ignoreCase = false;
-  bool multiline = false;
+  auto f = std::regex_constants::ECMAScript;
   for (char16_t c : flags) {
-    if (c == u'i') ignoreCase = true;
+    if (c == u'i') f |= std::regex_constants::icase;
     else if (c == u'g') r->global = true;
-    else if (c == u'm') multiline = true;
+    else if (c == u'm') f |= std::regex_constants::multiline;
     else Throw("Unknown regular expression flag '" + Utf16ToUtf8(std::u16string(1, c)) + "'");
   }
   try {
-    r->re.Assign(pattern, ignoreCase, multiline);
-  } catch (const RegexError& e) {
+    r->re.assign(std::wstring(pattern.begin(), pattern.end()), f);
+  } catch (const std::regex_error& e) {
     Throw("Invalid regular expression /" + Utf16ToUtf8(pattern) + "/: " + e.what());
   }
   return v;
@@ -892,8 +891,9 @@ Value Interpreter::Binary(Op op, const Value& a, const Value& b) {
     case Op::Like:
       if (a.IsString() && b.IsString()) return Value::Boolean(WildcardMatch(a.AsString(), b.AsString()));
       if (a.IsString() && b.IsRegExp()) {
-        RegexMatch m;
-        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, a.AsString(), 0, m));
+        std::wstring s(a.AsString().begin(), a.AsString().end());
+        std::wsmatch m;
+        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, s.cbegin(), s.cend(), m));
       }
       return Value::Boolean(a.StrictEquals(b));
     default: break;

@@ -2,10 +2,9 @@
 // for the cycle collector.
 #pragma once
 
-#include "scrt/script/Regex.h"
-
 #include <memory>
 #include <new>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -231,7 +230,7 @@ class RegExpObject : public HeapObject {
   std::u16string source;
   std::u16string flags;
   bool global = false;
-  Regex re;
+  std::wregex re;
   // State of the last exec: groups (undefined for groups that did not take part).
   std::vector<Value> groups;
   int32_t index = -1;
@@ -263,14 +262,15 @@ class NativeObj : public Container {
   PropMap fields;
 };
 
-// The matcher goes one level deeper for each iteration of a repeated group, so
-// a long text could overflow the stack: such a text never matches.
-constexpr std::size_t kMaxRegExpText = 2000;
+// The standard library's matcher recurses about once per character of the
+// text, so a long text could overflow the stack: such a text never matches.
+constexpr std::ptrdiff_t kMaxRegExpText = 2000;
 
-// The first match at `from` or later; the text before `from` counts for ^ and \b.
-inline bool RegExpSearch(const Regex& re, std::u16string_view text, std::size_t from, RegexMatch& m) {
-  if (text.size() - from > kMaxRegExpText) return false;
-  return re.Search(text, from, m);
+inline bool RegExpSearch(const std::wregex& re, std::wstring::const_iterator begin, std::wstring::const_iterator end,
+                         std::wsmatch& m,
+                         std::regex_constants::match_flag_type flags = std::regex_constants::match_default) {
+  if (end - begin > kMaxRegExpText) return false;
+  return std::regex_search(begin, end, m, re, flags);
 }
 
 inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }
