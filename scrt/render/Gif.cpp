@@ -10,6 +10,10 @@ namespace scrt::render {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// Every frame keeps a whole canvas, and a frame's pixels are decoded before
+// they are placed, so a few bytes of header could ask for gigabytes: the
+// canvas, each frame and all frames together stay within this many pixels.
+constexpr std::size_t kMaxFramePixels = std::size_t{1} << 24;
 
 // Variable-length LZW codes of one image, from its concatenated data blocks.
 bool Lzw(const std::string& data, int minCodeSize, std::size_t pixelCount, std::vector<std::uint8_t>& out) {
@@ -87,6 +91,7 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     at += n * 3;
   }
   const std::size_t area = static_cast<std::size_t>(p.width) * p.height;
+  if (area > kMaxFramePixels) return std::nullopt;
   std::vector<std::uint32_t> canvas(area, 0);
   int delay = 0, transparent = -1, disposal = 0;
   while (b.Has(at, 1)) {
@@ -107,6 +112,9 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     if (kind != 0x2C || !b.Has(at, 9)) return std::nullopt;
     int fx = b.U16(at), fy = b.U16(at + 2), fw = b.U16(at + 4), fh = b.U16(at + 6);
     std::uint8_t f = b.U8(at + 8);
+    if (fw > kMaxSide || fh > kMaxSide || static_cast<std::size_t>(fw) * fh > kMaxFramePixels ||
+        (p.frames.size() + 1) * area > kMaxFramePixels)
+      return std::nullopt;
     at += 9;
     std::vector<std::uint32_t> colors = globalColors;
     if (f & 0x80) {

@@ -109,5 +109,24 @@ TEST(Picture, GifFramesComposeWithTransparencyAndDisposal) {
   EXPECT_EQ(&p->FrameAt(250 + 60), &p->frames[1]);  // it loops
 }
 
+// A small file must not make the decoder allocate without bound: sides past
+// the decoder's maximum, and more frame memory in all than it allows, are
+// refused like a damaged file.
+TEST(Picture, GifSizesAndFrameMemoryAreBounded) {
+  const std::string oneFrame = GifFrame(0, 0, 1, 1, {1}, 0, 0, -1);
+  std::string hugeFrame = GifHeader(1, 1) + GifFrame(0, 0, 65535, 65535, {1}, 0, 0, -1) + ';';
+  std::string hugeCanvas = GifHeader(16384, 16384) + oneFrame + ';';
+  std::string fourFrames = GifHeader(2048, 2048), fiveFrames;
+  for (int i = 0; i < 4; ++i) fourFrames += oneFrame;
+  fiveFrames = fourFrames + oneFrame + ';';
+  fourFrames += ';';
+  EXPECT_FALSE(DecodePicture(hugeFrame));
+  EXPECT_FALSE(DecodePicture(hugeCanvas));
+  EXPECT_FALSE(DecodePicture(fiveFrames));
+  auto p = DecodePicture(fourFrames);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->frames.size(), 4u);
+}
+
 }  // namespace
 }  // namespace scrt::render
