@@ -137,18 +137,15 @@ Value Interpreter::NewRegExp(const std::u16string& pattern, const std::u16string
   Value v = Value::FromHeap(Type::RegExp, r);
   r->source = pattern;
   r->flags = flags;
-  auto f = std::regex_constants::ECMAScript;
+  bool ignoreCase = false, multiline = false;
   for (char16_t c : flags) {
-    if (c == u'i') f |= std::regex_constants::icase;
+    if (c == u'i') ignoreCase = true;
     else if (c == u'g') r->global = true;
-    else if (c == u'm') f |= std::regex_constants::multiline;
+    else if (c == u'm') multiline = true;
     else Throw("Unknown regular expression flag '" + Utf16ToUtf8(std::u16string(1, c)) + "'");
   }
-  try {
-    r->re.assign(std::wstring(pattern.begin(), pattern.end()), f);
-  } catch (const std::regex_error& e) {
-    Throw("Invalid regular expression /" + Utf16ToUtf8(pattern) + "/: " + e.what());
-  }
+  std::string error = r->re.Compile(pattern, ignoreCase, multiline);
+  if (!error.empty()) Throw("Invalid regular expression /" + Utf16ToUtf8(pattern) + "/: " + error);
   return v;
 }
 
@@ -878,9 +875,8 @@ Value Interpreter::Binary(Op op, const Value& a, const Value& b) {
     case Op::Like:
       if (a.IsString() && b.IsString()) return Value::Boolean(WildcardMatch(a.AsString(), b.AsString()));
       if (a.IsString() && b.IsRegExp()) {
-        std::wstring s(a.AsString().begin(), a.AsString().end());
-        std::wsmatch m;
-        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, s.cbegin(), s.cend(), m));
+        RegExpMatch m;
+        return Value::Boolean(RegExpSearch(*this, *AsRegExp(b), a.AsString(), 0, m));
       }
       return Value::Boolean(a.StrictEquals(b));
     default: break;

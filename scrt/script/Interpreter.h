@@ -67,6 +67,13 @@ class Interpreter {
     if (++steps_ > config.maxSteps) Fatal("Script runs too long");
     if (heap.ShouldCollect()) heap.Collect();
   }
+  // Work of built-ins that loop on their own (a regular expression's search)
+  // counts against the same budget.
+  uint64_t StepsLeft() const { return steps_ < config.maxSteps ? config.maxSteps - steps_ : 0; }
+  void ChargeSteps(uint64_t n) {
+    steps_ += n;
+    if (steps_ > config.maxSteps) Fatal("Script runs too long");
+  }
 
   // Runs host or built-in code: a std::exception it throws becomes a script
   // error at the current line, which script code can catch.

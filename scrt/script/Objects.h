@@ -3,13 +3,13 @@
 #pragma once
 
 #include <memory>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "scrt/script/Host.h"
 #include "scrt/script/PropMap.h"
+#include "scrt/script/RegExp.h"
 #include "scrt/script/Value.h"
 
 namespace scrt::script {
@@ -191,7 +191,7 @@ class RegExpObject : public HeapObject {
   std::u16string source;
   std::u16string flags;
   bool global = false;
-  std::wregex re;
+  RegExp re;
   // State of the last exec: groups (undefined for groups that did not take part).
   std::vector<Value> groups;
   int32_t index = -1;
@@ -223,16 +223,17 @@ class NativeObj : public Container {
   PropMap fields;
 };
 
-// The standard library's matcher recurses about once per character of the
-// text, so a long text could overflow the stack: such a text never matches.
-constexpr std::ptrdiff_t kMaxRegExpText = 2000;
+class Interpreter;
 
-inline bool RegExpSearch(const std::wregex& re, std::wstring::const_iterator begin, std::wstring::const_iterator end,
-                         std::wsmatch& m,
-                         std::regex_constants::match_flag_type flags = std::regex_constants::match_default) {
-  if (end - begin > kMaxRegExpText) return false;
-  return std::regex_search(begin, end, m, re, flags);
-}
+// Texts beyond this length never match: a limit of the matcher the language
+// has always had, kept so that scripts see the same results.
+constexpr std::size_t kMaxRegExpText = 2000;
+
+// Searches text from `from` with a script's regular expression. The
+// matcher's work counts against the script's step budget, and one search
+// may take only so much of it: a pattern that backtracks without end fails
+// the script with an error instead of hanging it.
+bool RegExpSearch(Interpreter& in, const RegExpObject& r, std::u16string_view text, size_t from, RegExpMatch& m);
 
 inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }
 inline ArrayObject* AsArray(const Value& v) { return static_cast<ArrayObject*>(v.heap()); }
