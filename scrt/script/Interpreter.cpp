@@ -50,13 +50,19 @@ bool WildcardMatch(std::u16string_view s, std::u16string_view p) {
 
 }  // namespace
 
-Interpreter::Interpreter(Runtime& r, Runtime::Config c) : rt(r), config(std::move(c)) {
+Interpreter::Interpreter(Runtime& r, Runtime::Config c)
+    : rt(r),
+      config(std::move(c)),
+      meter(new HeapMeter(config.maxHeapBytes, [this] { Fatal("Script uses too much memory"); })) {
   builtins = NewScope(u"", false, nullptr);
   global = NewScope(u"", false, builtins.get());
   InstallBuiltins(*this);
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() {
+  meter->Detach();
+  meter->Release();
+}
 
 // ---- errors
 
@@ -109,7 +115,9 @@ Value Interpreter::NewObject(ScopeObject* cls) {
 Value Interpreter::NewArray(std::vector<Value> items) {
   auto* a = new ArrayObject(heap);
   a->items = std::move(items);
-  return Value::FromHeap(Type::Array, a);
+  Value v = Value::FromHeap(Type::Array, a);
+  a->Account();
+  return v;
 }
 
 Value Interpreter::NewList(std::vector<Value> items) {
@@ -505,7 +513,7 @@ void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Va
     case Type::Array:
       if (name == u"length") {
         if (!v.IsInteger() || v.AsInteger() < 0) Throw("An array length must be a non-negative integer");
-        AsArray(obj)->items.resize(static_cast<size_t>(v.AsInteger()));
+        AsArray(obj)->Resize(static_cast<size_t>(v.AsInteger()));
         return;
       }
       break;
@@ -570,7 +578,7 @@ void Interpreter::SetIndex(const Value& obj, const Value& key, const Value& v) {
     auto& items = AsArray(obj)->items;
     if (static_cast<size_t>(i) >= items.size()) {
       if (i > 100000000) Throw("Array index out of range");
-      items.resize(static_cast<size_t>(i) + 1);
+      AsArray(obj)->Resize(static_cast<size_t>(i) + 1);
     }
     items[static_cast<size_t>(i)] = Single(v);
     return;

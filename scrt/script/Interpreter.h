@@ -42,6 +42,7 @@ class Interpreter {
 
   Runtime& rt;
   Runtime::Config config;
+  HeapMeter* meter;  // held by the interpreter and by every value it charged
   Heap heap;
   Frame* frame = nullptr;
   int line = 0;
@@ -169,6 +170,7 @@ Result Interpreter::Guard(F&& body) {
   Result r;
   if (entries_ == 0) steps_ = 0;
   ++entries_;
+  MeterScope metering(meter);
   Frame* savedFrame = frame;
   int savedDepth = callDepth;
   int savedLine = line;

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "scrt/script/HeapLimit.h"
 #include "scrt/script/Host.h"
 #include "scrt/script/PropMap.h"
 #include "scrt/script/RegExp.h"
@@ -87,8 +88,13 @@ class Container : public HeapObject {
 
 class StringObject : public HeapObject {
  public:
-  explicit StringObject(std::u16string s) : s(std::move(s)) {}
+  explicit StringObject(std::u16string s) : s(std::move(s)) {
+    charge.Set(sizeof(StringObject) + this->s.size() * sizeof(char16_t));
+  }
   std::u16string s;
+
+ private:
+  HeapCharge charge;
 };
 
 class ArrayObject : public Container {
@@ -98,7 +104,18 @@ class ArrayObject : public Container {
     for (auto& v : items) t.Visit(v);
   }
   void Clear() override { std::vector<Value>().swap(items); }
+  // Brings the array's charge in line with its items after they changed.
+  void Account() { charge.Set(items.capacity() * sizeof(Value)); }
+  // Resizes, charging first, so that a huge length fails before it is allocated.
+  void Resize(size_t n) {
+    if (n > items.capacity()) charge.Set(n * sizeof(Value));
+    items.resize(n);
+    Account();
+  }
   std::vector<Value> items;
+
+ private:
+  HeapCharge charge;
 };
 
 class ScopeObject;
