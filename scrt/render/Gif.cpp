@@ -137,7 +137,9 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     std::vector<std::uint8_t> indices;
     if (!Lzw(blocks, minCode, static_cast<std::size_t>(fw) * fh, indices)) return std::nullopt;
 
-    std::vector<std::uint32_t> before = canvas;
+    // Only a frame restored to the previous state needs the canvas as it was.
+    std::vector<std::uint32_t> before;
+    if (disposal == 3) before = canvas;
     bool interlaced = (f & 0x40) != 0;
     std::vector<int> rows;
     if (interlaced) {
@@ -158,7 +160,7 @@ std::optional<Picture> DecodeGif(std::string_view data) {
       for (int y = fy; y < fy + fh && y < p.height; ++y)
         for (int x = fx; x < fx + fw && x < p.width; ++x) canvas[static_cast<std::size_t>(y) * p.width + x] = 0;
     } else if (disposal == 3) {
-      canvas = before;
+      canvas = std::move(before);
     }
     delay = 0, transparent = -1, disposal = 0;
   }

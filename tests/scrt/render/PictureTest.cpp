@@ -109,6 +109,19 @@ TEST(Picture, GifFramesComposeWithTransparencyAndDisposal) {
   EXPECT_EQ(&p->FrameAt(250 + 60), &p->frames[1]);  // it loops
 }
 
+TEST(Picture, GifFrameRestoredToThePreviousCanvas) {
+  std::string gif = GifHeader(2, 1);
+  gif += GifFrame(0, 0, 2, 1, {1, 2}, 5, 1, -1);  // red, green; kept
+  gif += GifFrame(0, 0, 1, 1, {3}, 5, 3, -1);     // blue over red; then restored
+  gif += GifFrame(1, 0, 1, 1, {3}, 5, 0, -1);     // blue over green
+  gif += ';';
+  auto p = DecodePicture(gif);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->frames.size(), 3u);
+  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
+  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
+}
+
 // A small file must not make the decoder allocate without bound: sides past
 // the decoder's maximum, and more frame memory in all than it allows, are
 // refused like a damaged file.
