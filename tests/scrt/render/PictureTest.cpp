@@ -129,7 +129,7 @@ TEST(Picture, GifSizesAndFrameMemoryAreBounded) {
   const std::string oneFrame = GifFrame(0, 0, 1, 1, {1}, 0, 0, -1);
   std::string hugeFrame = GifHeader(1, 1) + GifFrame(0, 0, 65535, 65535, {1}, 0, 0, -1) + ';';
   std::string hugeCanvas = GifHeader(16384, 16384) + oneFrame + ';';
-  std::string fourFrames = GifHeader(2048, 2048), fiveFrames;
+  std::string fourFrames = GifHeader(1024, 1024), fiveFrames;
   for (int i = 0; i < 4; ++i) fourFrames += oneFrame;
   fiveFrames = fourFrames + oneFrame + ';';
   fourFrames += ';';
