@@ -14,7 +14,7 @@ constexpr int kMaxFrameDepth = 8;
 // Within those depths a file referencing itself a few times would still be
 // fetched and parsed exponentially often, so one load fetches at most this
 // many files (a shipped page takes a few dozen).
-constexpr int kMaxLoadFetches = 256;
+constexpr int kMaxLoadFetches = 128;
 
 std::string Unquote(std::string text) {
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
