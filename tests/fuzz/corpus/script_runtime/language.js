@@ -5,4 +5,4 @@ var m = /(\w+)-(\d*)/i.exec(s); var r = s.replace(/[a-c]/g, "x");
 try { throw new Error("x"); } catch (e) { s += e.message; }
 for (var k in o) s += k; var j = JSON.parse(JSON.stringify(o));
 function f(n) { return n < 2 ? n : f(n - 1) + f(n - 2); } f(8);
-include "self.js";
+include "part.js";
