@@ -113,10 +113,14 @@ bool Document::Build(std::string_view html) {
   CollectResources(*root);
   environment.InvalidateStyles();
   building = false;
+  // A document past its load's budget is refused: none of its scripts run
+  // and nothing of it binds. Frames can only find out once they have loaded.
   ScriptBinding* binding = environment.Binding();
-  if (binding) binding->DocumentParsed(*this);
-  BindSubtree(*root);
-  LoadFrames(*root);
+  if (!budget->exceeded) {
+    if (binding) binding->DocumentParsed(*this);
+    BindSubtree(*root);
+    LoadFrames(*root);
+  }
   const bool complete = !budget->exceeded;
   budget = nullptr;
   if (!complete) return false;

@@ -169,8 +169,12 @@ TEST_F(DocumentTest, PagesReferencingThemselvesManyTimesAreRefused) {
   f["this://app/frames.htm"] = R"(<frame src="frames.htm"/><frame src="frames.htm"/><frame src="frames.htm"/>)";
   for (const char* page : {"this://app/imports.htm", "this://app/parts.htm", "this://app/frames.htm"}) {
     view.source.fetched.clear();
+    view.binding.log.clear();
     EXPECT_EQ(Document::Load(view.env, page), nullptr) << page;
-    EXPECT_LE(view.source.fetched.size(), 300u) << page;
+    EXPECT_LE(view.source.fetched.size(), 150u) << page;
+    // The sheets and parts run out before any script would run.
+    if (std::string(page) != "this://app/frames.htm")
+      EXPECT_EQ(view.binding.log, std::vector<std::string>{"closing " + std::string(page)}) << page;
   }
   // A frame a script loads later is a load of its own: refused alone.
   f["this://app/host.htm"] = R"(<frame #f/>)";
