@@ -13,8 +13,10 @@ constexpr int kMaxIncludeDepth = 8;
 constexpr int kMaxFrameDepth = 8;
 // Within those depths a file referencing itself a few times would still be
 // fetched and parsed exponentially often, so one load fetches at most this
-// many files (a shipped page takes a few dozen).
+// many files and builds at most this many frame documents, each a whole
+// document to style (a shipped page takes about 30 files and 2 frames).
 constexpr int kMaxLoadFetches = 128;
+constexpr int kMaxLoadFrames = 16;
 
 std::string Unquote(std::string text) {
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
@@ -190,6 +192,8 @@ Document* Document::LoadFrame(Element& frameElement, const std::string& frameUrl
   int depth = 0;
   for (const Document* d = this; d->frame; d = d->frame->OwnerDocument()) ++depth;
   if (depth >= kMaxFrameDepth) return nullptr;
+  if (budget && ++budget->frames > kMaxLoadFrames) budget->exceeded = true;
+  if (budget && budget->exceeded) return nullptr;
   std::optional<std::string> html = Fetch(frameUrl, ResourceKind::Document);
   if (!html) return nullptr;
   auto child = std::make_shared<Document>(environment, frameUrl);

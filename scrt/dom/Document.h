@@ -29,7 +29,8 @@ struct Script {
 class Document {
 public:
   // Fetches and builds the document; nothing when the data source refuses it
-  // or the document references more files in all than one load may fetch.
+  // or the document references more files or frames in all than one load
+  // may take.
   static std::shared_ptr<Document> Load(Environment& environment, const std::string& url);
   // Builds a document from markup at hand; references still load, within
   // the same bound.
@@ -74,10 +75,12 @@ public:
   Document(Environment& environment, std::string url);
 
 private:
-  // The files one load fetches: the document with its sheets, imports,
-  // scripts, includes and the frames it builds on the way.
+  // What one load takes: the files it fetches (the document with its sheets,
+  // imports, scripts and includes, and those of the frames it builds on the
+  // way) and the frame documents it builds.
   struct LoadBudget {
     int fetches = 0;
+    int frames = 0;
     bool exceeded = false;
   };
 

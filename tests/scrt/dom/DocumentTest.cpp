@@ -171,7 +171,7 @@ TEST_F(DocumentTest, PagesReferencingThemselvesManyTimesAreRefused) {
     view.source.fetched.clear();
     view.binding.log.clear();
     EXPECT_EQ(Document::Load(view.env, page), nullptr) << page;
-    EXPECT_LE(view.source.fetched.size(), 150u) << page;
+    EXPECT_LE(view.source.fetched.size(), std::string(page) == "this://app/frames.htm" ? 17u : 129u) << page;
     // The sheets and parts run out before any script would run.
     if (std::string(page) != "this://app/frames.htm")
       EXPECT_EQ(view.binding.log, std::vector<std::string>{"closing " + std::string(page)}) << page;
