@@ -65,6 +65,15 @@ TEST(Picture, DamagedFilesGiveNothing) {
   EXPECT_FALSE(DecodePicture("not a picture"));
 }
 
+// A top-down height is negative; the most negative one has no positive
+// counterpart and is refused like any other impossible size.
+TEST(Picture, DibOfTheMostNegativeHeightIsRefused) {
+  std::string dib = Dib(24, "", std::string(16, '\0'));
+  dib.replace(8, 4, std::string("\x00\x00\x00\x80", 4));
+  EXPECT_FALSE(DecodeDib(dib, false));
+  EXPECT_FALSE(DecodeDib(dib, true));
+}
+
 TEST(Picture, IconTakesItsMaskAndTheNearestSize) {
   // 32 bits without alpha: the AND mask makes the first pixel transparent.
   std::string pixels;
