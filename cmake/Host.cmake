@@ -30,6 +30,15 @@ ExternalProject_Add(windows
   USES_TERMINAL_BUILD ON
   DEPENDS ${host_tools})
 
-# The Windows tests are part of this build's test set.
-file(WRITE ${CMAKE_BINARY_DIR}/windows-tests.cmake "subdirs(\"${CMAKE_BINARY_DIR}/win\")\n")
+# The fuzzing harnesses: a clang build of the portable parts (tests/fuzz).
+ExternalProject_Add(fuzz
+  SOURCE_DIR ${LUMORA_ROOT}/tests/fuzz
+  BINARY_DIR ${CMAKE_BINARY_DIR}/fuzz
+  CMAKE_ARGS -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  USES_TERMINAL_BUILD ON)
+
+# The Windows tests and the fuzzing runs are part of this build's test set.
+file(WRITE ${CMAKE_BINARY_DIR}/windows-tests.cmake "subdirs(\"${CMAKE_BINARY_DIR}/win\" \"${CMAKE_BINARY_DIR}/fuzz\")\n")
 set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${CMAKE_BINARY_DIR}/windows-tests.cmake)

@@ -39,12 +39,34 @@ void UnpackLzma(const Region& region, ByteVector& out) {
   // The header is outside input: a forged size must not make us allocate more than any file we would write.
   if (unpackedSize > kFileSizeLimit) qiv::error::Raise({kSource, __LINE__}, qiv::error::SizeTooLarge);
 
-  out.assign(unpackedSize, 0);
-  SizeT decodedSize = unpackedSize;
-  SizeT streamSize = region.size - kLzmaHeaderSize;
-  ELzmaStatus status;
-  const SRes result = LzmaDecode(out.data(), &decodedSize, region.data + kLzmaHeaderSize, &streamSize,
-                                 region.data + 8, LZMA_PROPS_SIZE, LZMA_FINISH_END, &status, &LzmaAllocator());
+  // Within that, the output grows as the stream delivers it, so that a size
+  // the stream cannot fill costs no more memory than the stream holds.
+  CLzmaDec decoder;
+  LzmaDec_Construct(&decoder);
+  if (LzmaDec_AllocateProbs(&decoder, region.data + 8, LZMA_PROPS_SIZE, &LzmaAllocator()) != SZ_OK)
+    qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
+  LzmaDec_Init(&decoder);
+  out.assign(unpackedSize < kLzmaDictionarySize ? unpackedSize : kLzmaDictionarySize, 0);
+  const std::uint8_t* stream = region.data + kLzmaHeaderSize;
+  SizeT streamLeft = region.size - kLzmaHeaderSize;
+  ELzmaStatus status = LZMA_STATUS_NOT_SPECIFIED;
+  SRes result = SZ_OK;
+  for (;;) {
+    // The decoder keeps positions, not pointers, in its output: it may move between calls.
+    decoder.dic = out.data();
+    decoder.dicBufSize = out.size();
+    const bool last = out.size() == unpackedSize;
+    SizeT taken = streamLeft;
+    result = LzmaDec_DecodeToDic(&decoder, out.size(), stream, &taken, last ? LZMA_FINISH_END : LZMA_FINISH_ANY,
+                                 &status);
+    stream += taken;
+    streamLeft -= taken;
+    if (result != SZ_OK || last || decoder.dicPos < out.size()) break;
+    out.resize(unpackedSize - out.size() < out.size() ? unpackedSize : out.size() * 2);
+  }
+  const std::size_t decodedSize = decoder.dicPos;
+  LzmaDec_FreeProbs(&decoder, &LzmaAllocator());
+  if (result == SZ_OK && status == LZMA_STATUS_NEEDS_MORE_INPUT) result = SZ_ERROR_INPUT_EOF;
   if (result != SZ_OK || decodedSize != unpackedSize)
     qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
 }

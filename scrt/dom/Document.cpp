@@ -11,6 +11,12 @@ namespace {
 // framing itself ends.
 constexpr int kMaxIncludeDepth = 8;
 constexpr int kMaxFrameDepth = 8;
+// Within those depths a file referencing itself a few times would still be
+// fetched and parsed exponentially often, so one load fetches at most this
+// many files and builds at most this many frame documents, each a whole
+// document to style (a shipped page takes about 30 files and 2 frames).
+constexpr int kMaxLoadFetches = 128;
+constexpr int kMaxLoadFrames = 16;
 
 std::string Unquote(std::string text) {
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
@@ -79,18 +85,25 @@ std::shared_ptr<Document> Document::Load(Environment& environment, const std::st
 
 std::shared_ptr<Document> Document::FromHtml(Environment& environment, const std::string& url, std::string_view html) {
   auto doc = std::make_shared<Document>(environment, url);
-  doc->Build(html);
-  return doc;
+  if (doc->Build(html)) return doc;
+  doc->Close();
+  return nullptr;
 }
 
 std::string Document::Resolve(std::string_view reference) const { return ResolveUrl(url, reference); }
 
 std::optional<std::string> Document::Fetch(const std::string& absoluteUrl, ResourceKind kind) const {
   if (!environment.Source()) return std::nullopt;
+  if (budget && ++budget->fetches > kMaxLoadFetches) budget->exceeded = true;
+  if (budget && budget->exceeded) return std::nullopt;
   return environment.Source()->Fetch(absoluteUrl, kind);
 }
 
-void Document::Build(std::string_view html) {
+bool Document::Build(std::string_view html) {
+  // A frame built while its parent builds is part of the parent's load.
+  LoadBudget own;
+  Document* parent = frame ? frame->OwnerDocument() : nullptr;
+  budget = parent && parent->budget ? parent->budget : &own;
   building = true;
   root = ParseDocument(html);
   root->document = this;
@@ -102,11 +115,19 @@ void Document::Build(std::string_view html) {
   CollectResources(*root);
   environment.InvalidateStyles();
   building = false;
+  // A document past its load's budget is refused: none of its scripts run
+  // and nothing of it binds. Frames can only find out once they have loaded.
   ScriptBinding* binding = environment.Binding();
-  if (binding) binding->DocumentParsed(*this);
-  BindSubtree(*root);
-  LoadFrames(*root);
+  if (!budget->exceeded) {
+    if (binding) binding->DocumentParsed(*this);
+    BindSubtree(*root);
+    LoadFrames(*root);
+  }
+  const bool complete = !budget->exceeded;
+  budget = nullptr;
+  if (!complete) return false;
   if (binding && !closed) binding->DocumentReady(*this);
+  return true;
 }
 
 void Document::Expand(Element& element, int depth) {
@@ -171,12 +192,17 @@ Document* Document::LoadFrame(Element& frameElement, const std::string& frameUrl
   int depth = 0;
   for (const Document* d = this; d->frame; d = d->frame->OwnerDocument()) ++depth;
   if (depth >= kMaxFrameDepth) return nullptr;
+  if (budget && ++budget->frames > kMaxLoadFrames) budget->exceeded = true;
+  if (budget && budget->exceeded) return nullptr;
   std::optional<std::string> html = Fetch(frameUrl, ResourceKind::Document);
   if (!html) return nullptr;
   auto child = std::make_shared<Document>(environment, frameUrl);
   child->frame = &frameElement;
   frameElement.frameDocument = child;
-  child->Build(*html);
+  if (!child->Build(*html)) {
+    CloseFrame(frameElement);
+    return nullptr;
+  }
   return child.get();
 }
 

@@ -28,9 +28,12 @@ struct Script {
 
 class Document {
 public:
-  // Fetches and builds the document; nothing when the data source refuses it.
+  // Fetches and builds the document; nothing when the data source refuses it
+  // or the document references more files or frames in all than one load
+  // may take.
   static std::shared_ptr<Document> Load(Environment& environment, const std::string& url);
-  // Builds a document from markup at hand; references still load.
+  // Builds a document from markup at hand; references still load, within
+  // the same bound.
   static std::shared_ptr<Document> FromHtml(Environment& environment, const std::string& url, std::string_view html);
   ~Document();
   Document(const Document&) = delete;
@@ -49,7 +52,8 @@ public:
   std::vector<Element*> SelectAll(std::string_view selector) const { return root->SelectAll(selector); }
 
   // Loads url into a frame element of this document; its former document is
-  // closed first. Nothing happens for an element that is not a frame here.
+  // closed first. Nothing happens for an element that is not a frame here;
+  // nothing loads when the frame's document references too many files.
   Document* LoadFrame(Element& frame, const std::string& url);
   // Closes the frame's document, if it has one.
   static void CloseFrame(Element& frame);
@@ -71,7 +75,17 @@ public:
   Document(Environment& environment, std::string url);
 
 private:
-  void Build(std::string_view html);
+  // What one load takes: the files it fetches (the document with its sheets,
+  // imports, scripts and includes, and those of the frames it builds on the
+  // way) and the frame documents it builds.
+  struct LoadBudget {
+    int fetches = 0;
+    int frames = 0;
+    bool exceeded = false;
+  };
+
+  // Builds the document; false when it ran out of its load's budget.
+  bool Build(std::string_view html);
   void Expand(Element& element, int depth);
   void CollectResources(Element& element);
   void LoadFrames(Element& element);
@@ -88,6 +102,7 @@ private:
   StyleCollection styles;
   bool building = false;
   bool closed = false;
+  LoadBudget* budget = nullptr;  // while building: the budget of the load this is part of
 };
 
 }  // namespace scrt::dom

@@ -3,6 +3,7 @@
 #include "render/Bytes.h"
 #include "render/Picture.h"
 
+#include <limits>
 #include <string>
 
 namespace scrt::render {
@@ -33,6 +34,8 @@ std::optional<Picture> DecodeDib(std::string_view data, bool iconMask) {
   int bpp = b.U16(14);
   std::uint32_t compression = b.U32(16);
   std::uint32_t colors = b.U32(32);
+  // The most negative height has no positive counterpart.
+  if (rawHeight == std::numeric_limits<std::int32_t>::min()) return std::nullopt;
   bool topDown = rawHeight < 0;
   std::int32_t height = topDown ? -rawHeight : rawHeight;
   if (iconMask) height /= 2;

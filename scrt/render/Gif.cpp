@@ -10,6 +10,11 @@ namespace scrt::render {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// Every frame keeps a whole canvas, and a frame's pixels are decoded before
+// they are placed, so a few bytes of header could ask for gigabytes: the
+// canvas, each frame and all frames together stay within this many pixels
+// (16 MiB; a 2048 x 2048 picture, or 16 frames of 512 x 512).
+constexpr std::size_t kMaxFramePixels = std::size_t{1} << 22;
 
 // Variable-length LZW codes of one image, from its concatenated data blocks.
 bool Lzw(const std::string& data, int minCodeSize, std::size_t pixelCount, std::vector<std::uint8_t>& out) {
@@ -87,6 +92,7 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     at += n * 3;
   }
   const std::size_t area = static_cast<std::size_t>(p.width) * p.height;
+  if (area > kMaxFramePixels) return std::nullopt;
   std::vector<std::uint32_t> canvas(area, 0);
   int delay = 0, transparent = -1, disposal = 0;
   while (b.Has(at, 1)) {
@@ -107,6 +113,9 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     if (kind != 0x2C || !b.Has(at, 9)) return std::nullopt;
     int fx = b.U16(at), fy = b.U16(at + 2), fw = b.U16(at + 4), fh = b.U16(at + 6);
     std::uint8_t f = b.U8(at + 8);
+    if (fw > kMaxSide || fh > kMaxSide || static_cast<std::size_t>(fw) * fh > kMaxFramePixels ||
+        (p.frames.size() + 1) * area > kMaxFramePixels)
+      return std::nullopt;
     at += 9;
     std::vector<std::uint32_t> colors = globalColors;
     if (f & 0x80) {
@@ -129,7 +138,9 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     std::vector<std::uint8_t> indices;
     if (!Lzw(blocks, minCode, static_cast<std::size_t>(fw) * fh, indices)) return std::nullopt;
 
-    std::vector<std::uint32_t> before = canvas;
+    // Only a frame restored to the previous state needs the canvas as it was.
+    std::vector<std::uint32_t> before;
+    if (disposal == 3) before = canvas;
     bool interlaced = (f & 0x40) != 0;
     std::vector<int> rows;
     if (interlaced) {
@@ -150,7 +161,7 @@ std::optional<Picture> DecodeGif(std::string_view data) {
       for (int y = fy; y < fy + fh && y < p.height; ++y)
         for (int x = fx; x < fx + fw && x < p.width; ++x) canvas[static_cast<std::size_t>(y) * p.width + x] = 0;
     } else if (disposal == 3) {
-      canvas = before;
+      canvas = std::move(before);
     }
     delay = 0, transparent = -1, disposal = 0;
   }

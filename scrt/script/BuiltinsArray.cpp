@@ -52,17 +52,20 @@ void InstallArrayBuiltins(Interpreter& in) {
     std::vector<Value> items;
     if (a.size() == 1 && a[0].IsInteger()) {
       if (a[0].AsInteger() < 0 || a[0].AsInteger() > 100000000) in.Throw("Invalid array length");
-      items.resize(static_cast<size_t>(a[0].AsInteger()));
     } else {
       items.assign(a.begin(), a.end());
     }
-    return in.NewArray(std::move(items));
+    Value array = in.NewArray(std::move(items));
+    if (a.size() == 1 && a[0].IsInteger()) AsArray(array)->Resize(static_cast<size_t>(a[0].AsInteger()));
+    return array;
   };
   auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, const Value&, std::vector<Value>&, const Args&)) {
     in.DefineNative(c, name, [fn, name](Runtime& rt, const Value& self, const Args& a) {
       Interpreter& in = In(rt);
       if (!self.IsArray()) in.Throw("Array." + Utf16ToUtf8(name) + " needs an array, not " + in.Describe(self));
-      return fn(in, self, AsArray(self)->items, a);
+      Value result = fn(in, self, AsArray(self)->items, a);
+      AsArray(self)->Account();
+      return result;
     });
   };
   def(u"push", [](Interpreter&, const Value&, std::vector<Value>& v, const Args& a) {

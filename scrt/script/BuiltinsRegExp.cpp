@@ -4,39 +4,45 @@ namespace scrt::script {
 
 namespace {
 
-std::u16string Narrow(const std::wstring& s) {
-  std::u16string out;
-  out.reserve(s.size());
-  for (wchar_t c : s) out.push_back(static_cast<char16_t>(c));
-  return out;
-}
+// The matcher's steps per interpreter step: about what one step of a loop costs.
+constexpr uint64_t kMatchStepsPerStep = 16;
+// One search takes at most this many steps of the matcher (a few
+// milliseconds), however much of the script's budget is left.
+constexpr uint64_t kMaxSearchSteps = 4'000'000;
 
 // Runs the expression on the text from lastIndex (global) or from the start;
 // on a match the expression itself carries the groups, index and lastIndex.
-bool Exec(RegExpObject* r, const std::u16string& text) {
+bool Exec(Interpreter& in, RegExpObject* r, const std::u16string& text) {
   size_t from = r->global ? static_cast<size_t>(std::max<int32_t>(0, r->lastIndex)) : 0;
   r->groups.clear();
   r->input = text;
   r->index = -1;
-  if (from > text.size()) {
+  RegExpMatch m;
+  if (from > text.size() || !RegExpSearch(in, *r, text, from, m)) {
     r->lastIndex = 0;
     return false;
   }
-  std::wstring w(text.begin(), text.end());
-  std::wsmatch m;
-  auto flags = from > 0 ? std::regex_constants::match_prev_avail : std::regex_constants::match_default;
-  if (!RegExpSearch(r->re, w.cbegin() + static_cast<std::ptrdiff_t>(from), w.cend(), m, flags)) {
-    r->lastIndex = 0;
-    return false;
-  }
-  for (size_t g = 0; g < m.size(); ++g) r->groups.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
-  r->index = static_cast<int32_t>(m[0].first - w.cbegin());
-  int32_t end = static_cast<int32_t>(m[0].second - w.cbegin());
+  for (size_t g = 0; g < m.Groups(); ++g)
+    r->groups.push_back(m.Matched(g) ? Value::String(m.Group(text, g)) : Value());
+  r->index = static_cast<int32_t>(m.Start(0));
+  int32_t end = static_cast<int32_t>(m.End(0));
   if (r->global) r->lastIndex = end == r->index ? end + 1 : end;
   return true;
 }
 
 }  // namespace
+
+bool RegExpSearch(Interpreter& in, const RegExpObject& r, std::u16string_view text, size_t from, RegExpMatch& m) {
+  if (text.size() > kMaxRegExpText) return false;
+  const uint64_t left = in.StepsLeft();
+  const uint64_t budget = left > kMaxSearchSteps / kMatchStepsPerStep ? kMaxSearchSteps : left * kMatchStepsPerStep;
+  uint64_t remaining = budget;
+  RegExp::Outcome outcome = r.re.Search(text, from, m, remaining);
+  in.ChargeSteps((budget - remaining + kMatchStepsPerStep - 1) / kMatchStepsPerStep);
+  if (outcome == RegExp::Outcome::OutOfBudget)
+    in.Throw("Regular expression /" + Utf16ToUtf8(r.source) + "/ needs too much work");
+  return outcome == RegExp::Outcome::Match;
+}
 
 void InstallRegExpBuiltins(Interpreter& in) {
   in.regexpClass = MakeClass(in, u"RegExp");
@@ -55,12 +61,12 @@ void InstallRegExpBuiltins(Interpreter& in) {
     });
   };
   def(u"test", [](Interpreter& in, RegExpObject* r, const Value&, const Args& a) {
-    return Value::Boolean(Exec(r, in.ToString(a[0])));
+    return Value::Boolean(Exec(in, r, in.ToString(a[0])));
   });
   // exec gives the expression itself (re[0] the match, re[1].. the groups,
   // re.length, re.index) or null.
   def(u"exec", [](Interpreter& in, RegExpObject* r, const Value& self, const Args& a) {
-    return Exec(r, in.ToString(a[0])) ? self : Value::Null();
+    return Exec(in, r, in.ToString(a[0])) ? self : Value::Null();
   });
   def(u"toString", [](Interpreter& in, RegExpObject*, const Value& self, const Args&) {
     return Value::String(in.ToString(self));

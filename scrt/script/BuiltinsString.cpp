@@ -8,14 +8,6 @@ namespace scrt::script {
 
 namespace {
 
-std::wstring Wide(const std::u16string& s) { return std::wstring(s.begin(), s.end()); }
-std::u16string Narrow(const std::wstring& s) {
-  std::u16string out;
-  out.reserve(s.size());
-  for (wchar_t c : s) out.push_back(static_cast<char16_t>(c));
-  return out;
-}
-
 // Clamps a start or end index, counting negative ones from the end.
 size_t Position(int64_t i, size_t size) {
   if (i < 0) i += static_cast<int64_t>(size);
@@ -50,7 +42,7 @@ char16_t ToUpper(char16_t c) {
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\f' || c == u'\v' || c == 0xA0; }
 
 // The replacement text for one match: $& the match, $1..$99 groups, $$ a dollar.
-std::u16string Expand(const std::u16string& repl, const std::wsmatch& m) {
+std::u16string Expand(const std::u16string& repl, const std::u16string& text, const RegExpMatch& m) {
   std::u16string out;
   for (size_t i = 0; i < repl.size(); ++i) {
     char16_t c = repl[i];
@@ -63,18 +55,18 @@ std::u16string Expand(const std::u16string& repl, const std::wsmatch& m) {
       out.push_back(u'$');
       ++i;
     } else if (n == u'&') {
-      out += Narrow(m.str(0));
+      out += m.Group(text, 0);
       ++i;
     } else if (n >= u'0' && n <= u'9') {
       size_t g = static_cast<size_t>(n - u'0');
       size_t used = 1;
       if (i + 2 < repl.size() && repl[i + 2] >= u'0' && repl[i + 2] <= u'9' &&
-          g * 10 + static_cast<size_t>(repl[i + 2] - u'0') < m.size()) {
+          g * 10 + static_cast<size_t>(repl[i + 2] - u'0') < m.Groups()) {
         g = g * 10 + static_cast<size_t>(repl[i + 2] - u'0');
         used = 2;
       }
-      if (g < m.size()) {
-        out += Narrow(m.str(g));
+      if (g < m.Groups()) {
+        out += m.Group(text, g);
         i += used;
       } else {
         out.push_back(c);
@@ -105,36 +97,32 @@ Value Replace(Interpreter& in, const Value& self, const Args& a) {
   }
   if (!a[0].IsRegExp()) in.Throw("String.replace needs a string or a regular expression to search for");
   RegExpObject* r = AsRegExp(a[0]);
-  std::wstring w = Wide(s);
   std::u16string out;
-  auto begin = w.cbegin();
-  std::wsmatch m;
-  auto flags = std::regex_constants::match_default;
-  while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
-    out += Narrow(std::wstring(begin, m[0].first));
+  size_t begin = 0;
+  RegExpMatch m;
+  while (RegExpSearch(in, *r, s, begin, m)) {
+    out += s.substr(begin, m.Start(0) - begin);
     if (repl.IsString()) {
-      out += Expand(repl.AsString(), m);
+      out += Expand(repl.AsString(), s, m);
     } else {
       std::vector<Value> args;
-      for (size_t g = 0; g < m.size(); ++g)
-        args.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
-      args.push_back(Value::Integer(static_cast<int32_t>(m[0].first - w.cbegin())));
+      for (size_t g = 0; g < m.Groups(); ++g) args.push_back(m.Matched(g) ? Value::String(m.Group(s, g)) : Value());
+      args.push_back(Value::Integer(static_cast<int32_t>(m.Start(0))));
       out += in.ToString(in.Call(repl, Value(), args.data(), args.size()));
     }
-    auto next = m[0].second;
-    if (m[0].first == m[0].second) {  // an empty match moves on by one
-      if (next == w.cend()) {
+    size_t next = m.End(0);
+    if (m.Start(0) == m.End(0)) {  // an empty match moves on by one
+      if (next == s.size()) {
         begin = next;
         break;
       }
-      out.push_back(static_cast<char16_t>(*next));
+      out.push_back(s[next]);
       ++next;
     }
     begin = next;
-    flags |= std::regex_constants::match_prev_avail;
     if (!r->global) break;
   }
-  out += Narrow(std::wstring(begin, w.cend()));
+  out += s.substr(begin);
   return Value::String(out);
 }
 
@@ -161,14 +149,13 @@ Value Split(Interpreter& in, const Value& self, const Args& a) {
       }
     }
   } else if (a[0].IsRegExp()) {
-    std::wstring w = Wide(s);
-    auto begin = w.cbegin();
-    std::wsmatch m;
-    while (RegExpSearch(AsRegExp(a[0])->re, begin, w.cend(), m) && m[0].first != m[0].second) {
-      parts.push_back(Value::String(Narrow(std::wstring(begin, m[0].first))));
-      begin = m[0].second;
+    size_t begin = 0;
+    RegExpMatch m;
+    while (RegExpSearch(in, *AsRegExp(a[0]), s, begin, m) && m.Start(0) != m.End(0)) {
+      parts.push_back(Value::String(s.substr(begin, m.Start(0) - begin)));
+      begin = m.End(0);
     }
-    parts.push_back(Value::String(Narrow(std::wstring(begin, w.cend()))));
+    parts.push_back(Value::String(s.substr(begin)));
   } else {
     in.Throw("String.split needs a string or a regular expression");
   }
@@ -394,35 +381,31 @@ void InstallStringBuiltins(Interpreter& in) {
   def(u"match", [](Interpreter& in, const Value& self, const Args& a) {
     if (!a[0].IsRegExp()) in.Throw("String.match needs a regular expression");
     RegExpObject* r = AsRegExp(a[0]);
-    std::wstring w = Wide(self.AsString());
+    const std::u16string& s = self.AsString();
     std::vector<Value> out;
+    RegExpMatch m;
     if (r->global) {
-      std::wsmatch m;
-      auto begin = w.cbegin();
-      auto flags = std::regex_constants::match_default;
-      while (RegExpSearch(r->re, begin, w.cend(), m, flags)) {
-        out.push_back(Value::String(Narrow(m.str(0))));
-        begin = m[0].second;
-        if (m[0].first == m[0].second) {  // an empty match moves on by one
-          if (begin == w.cend()) break;
+      size_t begin = 0;
+      while (RegExpSearch(in, *r, s, begin, m)) {
+        out.push_back(Value::String(m.Group(s, 0)));
+        begin = m.End(0);
+        if (m.Start(0) == m.End(0)) {  // an empty match moves on by one
+          if (begin == s.size()) break;
           ++begin;
         }
-        flags |= std::regex_constants::match_prev_avail;
       }
       if (out.empty()) return Value::Null();
       return in.NewArray(std::move(out));
     }
-    std::wsmatch m;
-    if (!RegExpSearch(r->re, w.cbegin(), w.cend(), m)) return Value::Null();
-    for (size_t g = 0; g < m.size(); ++g) out.push_back(m[g].matched ? Value::String(Narrow(m.str(g))) : Value());
+    if (!RegExpSearch(in, *r, s, 0, m)) return Value::Null();
+    for (size_t g = 0; g < m.Groups(); ++g) out.push_back(m.Matched(g) ? Value::String(m.Group(s, g)) : Value());
     return in.NewArray(std::move(out));
   });
   def(u"search", [](Interpreter& in, const Value& self, const Args& a) {
     if (!a[0].IsRegExp()) in.Throw("String.search needs a regular expression");
-    std::wstring w = Wide(self.AsString());
-    std::wsmatch m;
-    if (!RegExpSearch(AsRegExp(a[0])->re, w.cbegin(), w.cend(), m)) return Value::Integer(-1);
-    return Value::Integer(static_cast<int32_t>(m.position(0)));
+    RegExpMatch m;
+    if (!RegExpSearch(in, *AsRegExp(a[0]), self.AsString(), 0, m)) return Value::Integer(-1);
+    return Value::Integer(static_cast<int32_t>(m.Start(0)));
   });
   def(u"like", [](Interpreter& in, const Value& self, const Args& a) {
     return in.Binary(Op::Like, self, a[0]);

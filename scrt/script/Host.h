@@ -97,6 +97,9 @@ class Runtime {
     // script fails ("Script runs too long"), so runaway loops end (about a
     // second natively); a page command takes a few thousand.
     uint64_t maxSteps = 20'000'000;
+    // Bytes the scripts may hold in strings and arrays before the script
+    // fails ("Script uses too much memory"); pages hold a few hundred KiB.
+    size_t maxHeapBytes = size_t{64} << 20;
     // Pixels per inch for converting absolute lengths (1in.toFloat(#px)).
     double pixelsPerInch = 96.0;
     // Output of stdout.print/println/printf; discarded when empty.

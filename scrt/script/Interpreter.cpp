@@ -50,13 +50,19 @@ bool WildcardMatch(std::u16string_view s, std::u16string_view p) {
 
 }  // namespace
 
-Interpreter::Interpreter(Runtime& r, Runtime::Config c) : rt(r), config(std::move(c)) {
+Interpreter::Interpreter(Runtime& r, Runtime::Config c)
+    : rt(r),
+      config(std::move(c)),
+      meter(new HeapMeter(config.maxHeapBytes, [this] { Fatal("Script uses too much memory"); })) {
   builtins = NewScope(u"", false, nullptr);
   global = NewScope(u"", false, builtins.get());
   InstallBuiltins(*this);
 }
 
-Interpreter::~Interpreter() = default;
+Interpreter::~Interpreter() {
+  meter->Detach();
+  meter->Release();
+}
 
 // ---- errors
 
@@ -109,7 +115,9 @@ Value Interpreter::NewObject(ScopeObject* cls) {
 Value Interpreter::NewArray(std::vector<Value> items) {
   auto* a = new ArrayObject(heap);
   a->items = std::move(items);
-  return Value::FromHeap(Type::Array, a);
+  Value v = Value::FromHeap(Type::Array, a);
+  a->Account();
+  return v;
 }
 
 Value Interpreter::NewList(std::vector<Value> items) {
@@ -137,18 +145,15 @@ Value Interpreter::NewRegExp(const std::u16string& pattern, const std::u16string
   Value v = Value::FromHeap(Type::RegExp, r);
   r->source = pattern;
   r->flags = flags;
-  auto f = std::regex_constants::ECMAScript;
+  bool ignoreCase = false, multiline = false;
   for (char16_t c : flags) {
-    if (c == u'i') f |= std::regex_constants::icase;
+    if (c == u'i') ignoreCase = true;
     else if (c == u'g') r->global = true;
-    else if (c == u'm') f |= std::regex_constants::multiline;
+    else if (c == u'm') multiline = true;
     else Throw("Unknown regular expression flag '" + Utf16ToUtf8(std::u16string(1, c)) + "'");
   }
-  try {
-    r->re.assign(std::wstring(pattern.begin(), pattern.end()), f);
-  } catch (const std::regex_error& e) {
-    Throw("Invalid regular expression /" + Utf16ToUtf8(pattern) + "/: " + e.what());
-  }
+  std::string error = r->re.Compile(pattern, ignoreCase, multiline);
+  if (!error.empty()) Throw("Invalid regular expression /" + Utf16ToUtf8(pattern) + "/: " + error);
   return v;
 }
 
@@ -529,7 +534,7 @@ void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Va
     case Type::Array:
       if (name == u"length") {
         if (!v.IsInteger() || v.AsInteger() < 0) Throw("An array length must be a non-negative integer");
-        AsArray(obj)->items.resize(static_cast<size_t>(v.AsInteger()));
+        AsArray(obj)->Resize(static_cast<size_t>(v.AsInteger()));
         return;
       }
       break;
@@ -595,7 +600,7 @@ void Interpreter::SetIndex(const Value& obj, const Value& key, const Value& v) {
     auto& items = AsArray(obj)->items;
     if (static_cast<size_t>(i) >= items.size()) {
       if (i > 100000000) Throw("Array index out of range");
-      items.resize(static_cast<size_t>(i) + 1);
+      AsArray(obj)->Resize(static_cast<size_t>(i) + 1);
     }
     items[static_cast<size_t>(i)] = Single(v);
     return;
@@ -891,9 +896,8 @@ Value Interpreter::Binary(Op op, const Value& a, const Value& b) {
     case Op::Like:
       if (a.IsString() && b.IsString()) return Value::Boolean(WildcardMatch(a.AsString(), b.AsString()));
       if (a.IsString() && b.IsRegExp()) {
-        std::wstring s(a.AsString().begin(), a.AsString().end());
-        std::wsmatch m;
-        return Value::Boolean(RegExpSearch(AsRegExp(b)->re, s.cbegin(), s.cend(), m));
+        RegExpMatch m;
+        return Value::Boolean(RegExpSearch(*this, *AsRegExp(b), a.AsString(), 0, m));
       }
       return Value::Boolean(a.StrictEquals(b));
     default: break;

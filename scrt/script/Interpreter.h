@@ -43,6 +43,7 @@ class Interpreter {
 
   Runtime& rt;
   Runtime::Config config;
+  HeapMeter* meter;  // held by the interpreter and by every value it charged
   Heap heap;
   Frame* frame = nullptr;
   int line = 0;
@@ -68,6 +69,13 @@ class Interpreter {
   void Step() {
     if (++steps_ > config.maxSteps) Fatal("Script runs too long");
     if (heap.ShouldCollect()) heap.Collect();
+  }
+  // Work of built-ins that loop on their own (a regular expression's search)
+  // counts against the same budget.
+  uint64_t StepsLeft() const { return steps_ < config.maxSteps ? config.maxSteps - steps_ : 0; }
+  void ChargeSteps(uint64_t n) {
+    steps_ += n;
+    if (steps_ > config.maxSteps) Fatal("Script runs too long");
   }
 
   // Runs host or built-in code: a std::exception it throws becomes a script
@@ -192,6 +200,7 @@ Result Interpreter::Guard(F&& body) {
   Result r;
   if (entries_ == 0) steps_ = 0;
   ++entries_;
+  MeterScope metering(meter);
   Frame* savedFrame = frame;
   int savedDepth = callDepth;
   int savedLine = line;

@@ -4,13 +4,14 @@
 
 #include <memory>
 #include <new>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "scrt/script/HeapLimit.h"
 #include "scrt/script/Host.h"
 #include "scrt/script/PropMap.h"
+#include "scrt/script/RegExp.h"
 #include "scrt/script/Value.h"
 
 namespace scrt::script {
@@ -99,8 +100,13 @@ class Container : public HeapObject {
 
 class StringObject : public HeapObject {
  public:
-  explicit StringObject(std::u16string s) : s(std::move(s)) {}
+  explicit StringObject(std::u16string s) : s(std::move(s)) {
+    charge.Set(sizeof(StringObject) + this->s.size() * sizeof(char16_t));
+  }
   std::u16string s;
+
+ private:
+  HeapCharge charge;
 };
 
 class ArrayObject : public Container {
@@ -110,7 +116,18 @@ class ArrayObject : public Container {
     for (auto& v : items) t.Visit(v);
   }
   void Clear() override { std::vector<Value>().swap(items); }
+  // Brings the array's charge in line with its items after they changed.
+  void Account() { charge.Set(items.capacity() * sizeof(Value)); }
+  // Resizes, charging first, so that a huge length fails before it is allocated.
+  void Resize(size_t n) {
+    if (n > items.capacity()) charge.Set(n * sizeof(Value));
+    items.resize(n);
+    Account();
+  }
   std::vector<Value> items;
+
+ private:
+  HeapCharge charge;
 };
 
 class ScopeObject;
@@ -230,7 +247,7 @@ class RegExpObject : public HeapObject {
   std::u16string source;
   std::u16string flags;
   bool global = false;
-  std::wregex re;
+  RegExp re;
   // State of the last exec: groups (undefined for groups that did not take part).
   std::vector<Value> groups;
   int32_t index = -1;
@@ -262,16 +279,17 @@ class NativeObj : public Container {
   PropMap fields;
 };
 
-// The standard library's matcher recurses about once per character of the
-// text, so a long text could overflow the stack: such a text never matches.
-constexpr std::ptrdiff_t kMaxRegExpText = 2000;
+class Interpreter;
 
-inline bool RegExpSearch(const std::wregex& re, std::wstring::const_iterator begin, std::wstring::const_iterator end,
-                         std::wsmatch& m,
-                         std::regex_constants::match_flag_type flags = std::regex_constants::match_default) {
-  if (end - begin > kMaxRegExpText) return false;
-  return std::regex_search(begin, end, m, re, flags);
-}
+// Texts beyond this length never match: a limit of the matcher the language
+// has always had, kept so that scripts see the same results.
+constexpr std::size_t kMaxRegExpText = 2000;
+
+// Searches text from `from` with a script's regular expression. The
+// matcher's work counts against the script's step budget, and one search
+// may take only so much of it: a pattern that backtracks without end fails
+// the script with an error instead of hanging it.
+bool RegExpSearch(Interpreter& in, const RegExpObject& r, std::u16string_view text, size_t from, RegExpMatch& m);
 
 inline StringObject* AsStringObject(const Value& v) { return static_cast<StringObject*>(v.heap()); }
 inline ArrayObject* AsArray(const Value& v) { return static_cast<ArrayObject*>(v.heap()); }

@@ -166,6 +166,16 @@ TEST(Container, UnpackedSizeAtTheLimitIsTriedNotRefused) {
   EXPECT_TRUE(Raises([&] { ViewOf(container).WriteTo(out, RegionMode::Unpack); }, "engine/region", 103, 8));
 }
 
+// The output grows as the stream fills it: a size the stream cannot fill is
+// refused without the memory it claims ever being taken.
+TEST(Container, AForgedSizeCostsOnlyWhatTheStreamHolds) {
+  ByteVector container = Packed(SampleText());
+  PutU32(container, 0, kFileSizeLimit);
+  ByteVector out;
+  EXPECT_TRUE(Raises([&] { ViewOf(container).WriteTo(out, RegionMode::Unpack); }, "engine/region", 103, 8));
+  EXPECT_LE(out.capacity(), 2 * std::max<std::size_t>(SampleText().size(), kLzmaDictionarySize));
+}
+
 TEST(Container, AContainerOfNothingDecodesToNothing) {
   const ByteVector empty = Bytes({0, 0, 0, 0, 18, 0, 0, 0, 0x5D, 0, 0, 1, 0, 0, 0, 0, 0, 0});
   ByteVector out = Bytes({1});

@@ -158,6 +158,33 @@ TEST_F(DocumentTest, PagesFramingOrIncludingThemselvesEnd) {
   EXPECT_EQ(doc->SelectAll("span").size(), 8u);
 }
 
+// A sheet, part or page that references itself several times would grow
+// exponentially within the depth limits: a load takes only so many files
+// in all, and a page that wants more is refused instead.
+TEST_F(DocumentTest, PagesReferencingThemselvesManyTimesAreRefused) {
+  auto& f = view.source.files;
+  f["this://app/imports.css"] = R"(@import "imports.css"; @import "imports.css"; p { color: red; })";
+  f["this://app/imports.htm"] = R"(<link rel="stylesheet" href="imports.css"><p/>)";
+  f["this://app/parts.htm"] = R"(<span/><include src="parts.htm"/><include src="parts.htm"/><include src="parts.htm"/>)";
+  f["this://app/frames.htm"] = R"(<frame src="frames.htm"/><frame src="frames.htm"/><frame src="frames.htm"/>)";
+  for (const char* page : {"this://app/imports.htm", "this://app/parts.htm", "this://app/frames.htm"}) {
+    view.source.fetched.clear();
+    view.binding.log.clear();
+    EXPECT_EQ(Document::Load(view.env, page), nullptr) << page;
+    EXPECT_LE(view.source.fetched.size(), std::string(page) == "this://app/frames.htm" ? 17u : 129u) << page;
+    // The sheets and parts run out before any script would run.
+    if (std::string(page) != "this://app/frames.htm")
+      EXPECT_EQ(view.binding.log, std::vector<std::string>{"closing " + std::string(page)}) << page;
+  }
+  // A frame a script loads later is a load of its own: refused alone.
+  f["this://app/host.htm"] = R"(<frame #f/>)";
+  auto host = Document::Load(view.env, "this://app/host.htm");
+  ASSERT_NE(host, nullptr);
+  EXPECT_EQ(host->LoadFrame(*host->SelectFirst("#f"), "this://app/frames.htm"), nullptr);
+  EXPECT_EQ(host->SelectFirst("#f")->FrameDocument(), nullptr);
+  EXPECT_NE(host->LoadFrame(*host->SelectFirst("#f"), "this://app/pages/common/background.htm"), nullptr);
+}
+
 TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
   EXPECT_EQ(Document::Load(view.env, "this://app/nothing.htm"), nullptr);
   view.source.files["this://app/broken.htm"] =

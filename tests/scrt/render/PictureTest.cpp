@@ -65,6 +65,15 @@ TEST(Picture, DamagedFilesGiveNothing) {
   EXPECT_FALSE(DecodePicture("not a picture"));
 }
 
+// A top-down height is negative; the most negative one has no positive
+// counterpart and is refused like any other impossible size.
+TEST(Picture, DibOfTheMostNegativeHeightIsRefused) {
+  std::string dib = Dib(24, "", std::string(16, '\0'));
+  dib.replace(8, 4, std::string("\x00\x00\x00\x80", 4));
+  EXPECT_FALSE(DecodeDib(dib, false));
+  EXPECT_FALSE(DecodeDib(dib, true));
+}
+
 TEST(Picture, IconTakesItsMaskAndTheNearestSize) {
   // 32 bits without alpha: the AND mask makes the first pixel transparent.
   std::string pixels;
@@ -107,6 +116,38 @@ TEST(Picture, GifFramesComposeWithTransparencyAndDisposal) {
   EXPECT_EQ(&p->FrameAt(0), &p->frames[0]);
   EXPECT_EQ(&p->FrameAt(60), &p->frames[1]);
   EXPECT_EQ(&p->FrameAt(250 + 60), &p->frames[1]);  // it loops
+}
+
+TEST(Picture, GifFrameRestoredToThePreviousCanvas) {
+  std::string gif = GifHeader(2, 1);
+  gif += GifFrame(0, 0, 2, 1, {1, 2}, 5, 1, -1);  // red, green; kept
+  gif += GifFrame(0, 0, 1, 1, {3}, 5, 3, -1);     // blue over red; then restored
+  gif += GifFrame(1, 0, 1, 1, {3}, 5, 0, -1);     // blue over green
+  gif += ';';
+  auto p = DecodePicture(gif);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->frames.size(), 3u);
+  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
+  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
+}
+
+// A small file must not make the decoder allocate without bound: sides past
+// the decoder's maximum, and more frame memory in all than it allows, are
+// refused like a damaged file.
+TEST(Picture, GifSizesAndFrameMemoryAreBounded) {
+  const std::string oneFrame = GifFrame(0, 0, 1, 1, {1}, 0, 0, -1);
+  std::string hugeFrame = GifHeader(1, 1) + GifFrame(0, 0, 65535, 65535, {1}, 0, 0, -1) + ';';
+  std::string hugeCanvas = GifHeader(16384, 16384) + oneFrame + ';';
+  std::string fourFrames = GifHeader(1024, 1024), fiveFrames;
+  for (int i = 0; i < 4; ++i) fourFrames += oneFrame;
+  fiveFrames = fourFrames + oneFrame + ';';
+  fourFrames += ';';
+  EXPECT_FALSE(DecodePicture(hugeFrame));
+  EXPECT_FALSE(DecodePicture(hugeCanvas));
+  EXPECT_FALSE(DecodePicture(fiveFrames));
+  auto p = DecodePicture(fourFrames);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->frames.size(), 4u);
 }
 
 }  // namespace

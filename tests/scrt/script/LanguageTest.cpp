@@ -394,5 +394,19 @@ TEST(Language, ByteOrderMarkAndLines) {
   EXPECT_EQ(r.error.Text(), "this://app/bom.js(3): Cannot read property 'deeper' of undefined");
 }
 
+// Script text decodes as every other text of the engine: each broken,
+// overlong or out-of-range sequence is one U+FFFD.
+TEST(Language, BrokenUtf8InScriptText) {
+  RunTable({
+      {"\"a\xC3\xA9\xF0\x9F\x98\x80\".length", "integer:4"},
+      {"\"\xC0\xAF\".charCodeAt(0)", "integer:65533"},
+      {"\"\xE0\x80\xAF\".length", "integer:1"},
+      {"\"\xED\xA0\x80\".charCodeAt(0)", "integer:65533"},
+      {"\"\xF7\xBF\xBF\xBF\".length", "integer:1"},
+      {"\"\xFFx\".length", "integer:2"},
+      {"\"\xE2\x82\".length", "integer:1"},
+  });
+}
+
 }  // namespace
 }  // namespace scrt::script::test

@@ -175,6 +175,15 @@ TEST_F(ViewTest, FramesHaveNamespacesOfTheirOwn) {
   EXPECT_EQ(view->Runtime().Lookup(view->MainNamespace(), "Name").IsUndefined(), true);
 }
 
+TEST_F(ViewTest, APageThatReferencesTooManyFilesIsRefused) {
+  host.files["this://app/loop.css"] = R"(@import "loop.css"; @import "loop.css"; @import "loop.css";)";
+  host.files["this://app/loop.htm"] = R"(<html><head><link rel="stylesheet" href="loop.css"></head></html>)";
+  View refused(View::Config{&host, &clock, 96.0});
+  EXPECT_FALSE(refused.Load("this://app/loop.htm"));
+  EXPECT_EQ(refused.MainDocument(), nullptr);
+  EXPECT_EQ(refused.Call("Anything", {}).error.message, "No document is loaded");
+}
+
 TEST_F(ViewTest, CallsReachTheHostObjectAndGiveTheScriptsValueOrItsError) {
   EXPECT_EQ(host.calls.front(), "GetHost/0");
   EXPECT_EQ(Call("Syscall.Echo", {u"Event:Next", u"Box:Yes"}), "Event:Next|Box:Yes");

@@ -1,0 +1,2 @@
+var a = [1];
+while (true) a = a.concat(a);
