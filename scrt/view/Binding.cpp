@@ -201,7 +201,12 @@ bool Binding::HandleEvent(dom::Element& element, dom::Event& event) {
   if (rt.ClassOf(self).IsUndefined()) return false;
   script::Result method = rt.GetProperty(self, HandlerMethod(event.type));
   if (!method.ok || !method.value.IsFunction()) return false;
-  Value answer = Invoke(method.value, self, {EventObject(event, element)});
+  Value object = EventObject(event, element);
+  Value answer = Invoke(method.value, self, {object});
+  // A class may change the key on its copy (a dropdown's Left becomes Up);
+  // the behaviour that sees the event next acts on that key.
+  script::Result keyCode = rt.GetProperty(object, u"keyCode");
+  if (keyCode.ok && keyCode.value.IsInteger()) event.keyCode = keyCode.value.AsInteger();
   return answer.IsBoolean() && answer.AsBoolean();
 }
 

@@ -116,6 +116,27 @@ TEST_F(ControlsTest, OpenDropdownListMovesItsHighlightAndKeepsTheEnds) {
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 
+// The control turns Left and Right into Up and Down on its copy of the event;
+// the field's behaviour moves the choice by what the control left there.
+TEST_F(ControlsTest, ClosedDropdownMovesItsChoiceWithAllFourArrows) {
+  Start();
+  Show("test/controls.htm");
+  scrt::dom::Element& choice = Get("#choice");
+  choice.SetValue(0);
+  view->GetInput().SetFocus(&choice);
+  const struct {
+    int key;
+    int value;
+  } presses[] = {{scrt::dom::keys::Right, 1}, {scrt::dom::keys::Right, 2}, {scrt::dom::keys::Right, 2},
+                 {scrt::dom::keys::Left, 1},  {scrt::dom::keys::Up, 0},    {scrt::dom::keys::Down, 1}};
+  for (const auto& press : presses) {
+    EXPECT_TRUE(view->PressKey(press.key)) << press.key;
+    EXPECT_EQ(std::get<int>(choice.GetValue()), press.value) << press.key;
+    EXPECT_FALSE(choice.HasState(scrt::dom::State::Expanded));
+  }
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
 TEST_F(ControlsTest, ProgressRunsToItsOwnMaximumAndCardsGetCaptions) {
   Start();
   Show("test/controls.htm");
