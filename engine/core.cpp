@@ -136,6 +136,8 @@ void Core::ResetBuffers() noexcept {
 void Core::Uninit() noexcept {
   if (!config) return;
   pendingRequest.reset();
+  closeDecisions = 0;
+  heldReply.reset();
   shuttingDown = false;
   messageBoxHook.reset();
   window.reset();
@@ -155,6 +157,10 @@ LRESULT CALLBACK Core::WindowProcedure(HWND window, UINT message, WPARAM wParam,
 
 LRESULT Core::OnWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
+    if (message == WM_CLOSE) ++closeDecisions;
+    ScopeGuard decided([this, message] {
+      if (message == WM_CLOSE) EndCloseDecision();
+    });
     SC_BOOL handled = FALSE;
     const LRESULT engineResult = CheckedSciterProcND(hwnd, message, wParam, lParam, &handled);
     if (handled == TRUE) return engineResult;
@@ -193,6 +199,7 @@ void Core::OnRequestEngineShutdown() {
 void Core::OnDestroy() {
   ScopeGuard quit([] { PostQuitMessage(0); });
   ScopeGuard answer([this] {
+    SendHeldReply();
     if (IsCallPending()) SendEmptyResponse(ResponseType::Closed);
   });
   ScopeGuard mark([this] { MarkShuttingDown(); });

@@ -3,6 +3,7 @@
 // while the person, on a thread of its own, clicks, checks, chooses and closes
 // the window through the engine's test input, and answers the cancel question.
 #include "../../engine/BoxPress.h"
+#include "../../engine/Raises.h"
 #include "../ShippedUi.h"
 
 #include <chrono>
@@ -97,6 +98,8 @@ TEST_P(DrivenPages, AnswerTheInstallerAsThePersonActs) {
     if (person.joinable()) person.join();
   }
 
+  // The person's close ended the interface: the very next command finds it stopped.
+  EXPECT_TRUE(Raises([&] { engine.Call(L"SwapBuffers", {}); }, "engine/engine", 86, qiv::error::OperationFailed));
   for (int tries = 0; tries < 200 && IsWindow(window); ++tries) Sleep(10);
   EXPECT_FALSE(IsWindow(window)) << "the window did not close";
   engine.Reset();
