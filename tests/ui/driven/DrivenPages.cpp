@@ -189,3 +189,57 @@ INSTANTIATE_TEST_SUITE_P(Tirvo, DrivenPages, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The page's visible boxes owned by the window, other than `known`.
+HWND OtherBox(HWND window, HWND known) {
+  for (int tries = 0; tries < 500; ++tries) {
+    HWND candidate = nullptr;
+    while ((candidate = FindWindowExW(nullptr, candidate, L"#32770", nullptr)) != nullptr)
+      if (candidate != known && GetWindow(candidate, GW_OWNER) == window && IsWindowVisible(candidate))
+        return candidate;
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+void Press(HWND box, int id) {
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+}
+
+// A second close while the cancel question is open (the taskbar's close,
+// or a second Alt+F4 that reaches the window) asks again; the answer Yes
+// there closes the window, the waiting command gets the close once, and the
+// first question goes with the window.
+TEST(DrivenClose, ASecondCloseDuringTheQuestionIsAnsweredByTheClosingRules) {
+  Engine engine;
+  engine.Init(shippedui::ShippedConfig());
+  ASSERT_EQ(engine.Call(L"Init", {}), StringList{});
+  const HWND window = shippedui::TakeWindow();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(engine.Call(L"ChangeLanguage", {L"en_US"}), StringList{});
+  ASSERT_EQ(engine.Call(L"LoadPage", {L"Back", L"install/welcome.htm"}), StringList{});
+  ASSERT_EQ(engine.Call(L"SwapBuffers", {}), StringList{});
+
+  std::thread first, second;
+  std::thread person([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    first = std::thread([&] { shippedui::Do(window, {"close", L"by-chrome", 0}); });
+    const HWND question = OtherBox(window, nullptr);
+    second = std::thread([&] { SendMessageW(window, WM_CLOSE, 0, 0); });
+    const HWND again = OtherBox(window, question);
+    EXPECT_NE(again, nullptr) << "no second question";
+    if (again) Press(again, IDYES);
+  });
+  EXPECT_EQ(engine.Call(L"WaitForSingleEvent", {}), (StringList{L"Event:WindowCloseButtonClick", L"DefaultBrowser:Yes"}));
+  person.join();
+  second.join();
+  first.join();
+  EXPECT_TRUE(Raises([&] { engine.Call(L"SwapBuffers", {}); }, "engine/engine", 86, qiv::error::OperationFailed));
+  for (int tries = 0; tries < 200 && IsWindow(window); ++tries) Sleep(10);
+  EXPECT_FALSE(IsWindow(window));
+  engine.Reset();
+}
+
+}  // namespace
