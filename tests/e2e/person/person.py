@@ -26,6 +26,7 @@ from run_installer import build_installer, check_results  # noqa: E402
 HERE = os.path.dirname(os.path.abspath(__file__))
 CLIENT_WIDTH, CLIENT_HEIGHT = 600, 400  # what the pages are laid out for, at 96 dpi
 QUESTION = "Setup: Cancel"  # in the caption of the cancel question
+ACTIVE_CAPTION = bytes((0x32, 0x96, 0xFA))  # the system's caption colour of the active window
 PATIENCE = 20.0  # seconds for any one thing to happen
 
 
@@ -125,12 +126,10 @@ class Person:
         """The top left corner of the main window's client area on the screen."""
         for _ in deadline_loop("the installer's window"):
             for window in self.windows("--class", "setup.exe"):
-                shape = dict(re.findall(r"(\w+)=(-?\d+)", self.display.run(
-                    "xdotool", "getwindowgeometry", "--shell", window)))
-                width, height = int(shape.get("WIDTH", 0)), int(shape.get("HEIGHT", 0))
+                x, y, width, height = self.geometry(window)
                 if width >= CLIENT_WIDTH and height >= CLIENT_HEIGHT:
                     border = (width - CLIENT_WIDTH) // 2
-                    return int(shape["X"]) + border, int(shape["Y"]) + height - CLIENT_HEIGHT - border
+                    return x + border, y + height - CLIENT_HEIGHT - border
 
     def settle(self):
         """Returns once two pictures of the client area in a row are the same."""
@@ -141,6 +140,29 @@ class Person:
             if now and now == before:
                 return
             before = now
+
+    def describe(self):
+        """What the screen holds, for a failure's report."""
+        focus = self.display.run("xdotool", "getwindowfocus").strip()
+        return f"keyboard focus on {focus}, windows shown: {self.windows('--class', 'setup.exe')}"
+
+    def geometry(self, window):
+        shape = dict(re.findall(r"(\w+)=(-?\d+)", self.display.run("xdotool", "getwindowgeometry", "--shell", window)))
+        return tuple(int(shape.get(key, 0)) for key in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def keyboard_on(self, windows):
+        """Returns once the keyboard goes to one of the windows: the X server
+        sends it the keys, and the system has made it the active window, as
+        its caption shows. Keys typed before either go nowhere."""
+        for _ in deadline_loop("the keyboard focus"):
+            focus = self.display.run("xdotool", "getwindowfocus").strip()
+            if focus in windows():
+                x, y, width, _ = self.geometry(focus)
+                if self.display.grab(x + width - 80, y + 8, 1, 1) == ACTIVE_CAPTION:
+                    return
+
+    def type(self, keys):
+        self.display.run("xdotool", "key", "--delay", "40", *keys.split())
 
     def question(self, shown):
         for _ in deadline_loop("the cancel question to " + ("show" if shown else "go")):
@@ -153,11 +175,13 @@ class Person:
             x, y = self.client()
             self.display.run("xdotool", "mousemove", str(x + args[0]), str(y + args[1]), "click", "1")
         elif kind == "keys":
-            self.display.run("xdotool", "key", "--delay", "40", *args[0].split())
+            self.keyboard_on(lambda: self.windows("--class", "setup.exe"))
+            self.type(args[0])
         elif kind == "answer":
             # The question's default button is Yes; Tab moves to No.
             self.question(True)
-            self.display.run("xdotool", "key", "--delay", "40", *args[0].split())
+            self.keyboard_on(lambda: self.windows("--name", QUESTION))
+            self.type(args[0])
             self.question(False)
         elif kind == "done":
             open(os.path.join(self.installer.work, args[0] + ".done"), "w").close()
@@ -252,7 +276,7 @@ def run_scenario(name, display, plugindir, wine):
                     done.add(pending[0])
             installer.end()
         except Failure as failure:
-            print(f"{name}: {failure}")
+            print(f"{name}: {failure}; {person.describe()}")
             installer.process.kill()
             installer.end()
             check_results(work, os.path.join(HERE, name + ".expected"))

@@ -59,24 +59,30 @@ void Perform(HWND window, const std::vector<Act>& acts) {
   }
 }
 
+// The installer's start: Init, its usual preparation (a language, so the
+// welcome page's legal notice has its links, and the browsers to import from)
+// and the first page shown. Gives the window, ready for the person.
+HWND Start(Engine& engine, const wchar_t* page) {
+  engine.Init(shippedui::ShippedConfig());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  const HWND window = shippedui::TakeWindow();
+  EXPECT_EQ(engine.Call(L"ChangeLanguage", {L"en_US"}), StringList{});
+  EXPECT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"chrome", L"IDS_QUAYHOLD_AND_CHROME"}),
+            StringList{});
+  EXPECT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"edge", L"IDS_QUAYHOLD_AND_EDGE"}),
+            StringList{});
+  EXPECT_EQ(engine.Call(L"LoadPage", {L"Back", page}), StringList{});
+  EXPECT_EQ(engine.Call(L"SwapBuffers", {}), StringList{});
+  return window;
+}
+
 class DrivenPages : public testing::TestWithParam<Case> {};
 
 TEST_P(DrivenPages, AnswerTheInstallerAsThePersonActs) {
   const Case& c = GetParam();
   Engine engine;
-  engine.Init(shippedui::ShippedConfig());
-  ASSERT_EQ(engine.Call(L"Init", {}), StringList{});
-  const HWND window = shippedui::TakeWindow();
+  const HWND window = Start(engine, c.page);
   ASSERT_NE(window, nullptr);
-  // The installer's usual preparation: a language, so the welcome page's
-  // legal notice has its links, and the browsers to import from.
-  ASSERT_EQ(engine.Call(L"ChangeLanguage", {L"en_US"}), StringList{});
-  ASSERT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"chrome", L"IDS_QUAYHOLD_AND_CHROME"}),
-            StringList{});
-  ASSERT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"edge", L"IDS_QUAYHOLD_AND_EDGE"}),
-            StringList{});
-  ASSERT_EQ(engine.Call(L"LoadPage", {L"Back", c.page}), StringList{});
-  ASSERT_EQ(engine.Call(L"SwapBuffers", {}), StringList{});
 
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Step& step = c.steps[i];
@@ -214,13 +220,8 @@ void Press(HWND box, int id) {
 // first question goes with the window.
 TEST(DrivenClose, ASecondCloseDuringTheQuestionIsAnsweredByTheClosingRules) {
   Engine engine;
-  engine.Init(shippedui::ShippedConfig());
-  ASSERT_EQ(engine.Call(L"Init", {}), StringList{});
-  const HWND window = shippedui::TakeWindow();
+  const HWND window = Start(engine, L"install/welcome.htm");
   ASSERT_NE(window, nullptr);
-  ASSERT_EQ(engine.Call(L"ChangeLanguage", {L"en_US"}), StringList{});
-  ASSERT_EQ(engine.Call(L"LoadPage", {L"Back", L"install/welcome.htm"}), StringList{});
-  ASSERT_EQ(engine.Call(L"SwapBuffers", {}), StringList{});
 
   std::thread first, second;
   std::thread person([&] {
