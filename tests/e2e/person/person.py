@@ -6,6 +6,8 @@ at each of its waits, and the journal the installer must leave (NAME.expected,
 in the format of run_installer.py). The person acts as a real one does:
 mouse and keys through the X server of a virtual display of its own, with
 xdotool, finding the controls by the window's place and the pages' layout.
+The display keeps other programs' windows away; the Windows side is shared
+with the other tests of the prefix, so this one runs alone.
 
 The person acts only once the installer has reached the wait the action is
 for: the journal announces it, the installer's main thread has gone to sleep
@@ -165,9 +167,11 @@ class Person:
         self.display.run("xdotool", "key", "--delay", "40", *keys.split())
 
     def question(self, shown):
+        """Returns once the cancel question is shown (giving its window) or gone."""
         for _ in deadline_loop("the cancel question to " + ("show" if shown else "go")):
-            if bool(self.windows("--name", QUESTION)) == shown:
-                return
+            boxes = self.windows("--name", QUESTION)
+            if bool(boxes) == shown:
+                return boxes[0] if boxes else None
 
     def do(self, action):
         kind, *args = action
@@ -178,10 +182,11 @@ class Person:
             self.keyboard_on(lambda: self.windows("--class", "setup.exe"))
             self.type(args[0])
         elif kind == "answer":
-            # The question's default button is Yes; Tab moves to No.
-            self.question(True)
-            self.keyboard_on(lambda: self.windows("--name", QUESTION))
-            self.type(args[0])
+            # Yes and No stand side by side below the text, about the middle.
+            box = self.question(True)
+            x, y, width, height = self.geometry(box)
+            self.display.run("xdotool", "mousemove", str(x + width // 2 + ANSWERS[args[0]]), str(y + height - 25),
+                             "click", "1", *(["key", args[1]] if len(args) > 1 else []))
             self.question(False)
         elif kind == "done":
             open(os.path.join(self.installer.work, args[0] + ".done"), "w").close()
@@ -201,8 +206,9 @@ OPTIONS = {"launch": (156, 133), "back": (45, 358), "install": (482, 358)}
 REMOVAL = {"checkbox": (196, 194), "uninstall": (234, 240), "cancel": (365, 240)}
 FINISH = {"ok": (300, 240)}
 
-YES = ("answer", "Return")
-NO = ("answer", "Tab space")
+ANSWERS = {"yes": -33, "no": 36}  # from the middle of the question
+YES = ("answer", "yes")
+NO = ("answer", "no")
 CLOSE = ("keys", "alt+F4")
 
 
@@ -248,7 +254,7 @@ SCENARIOS = {
         "wait close the last page": [CLOSE],
     },
     "close_twice": {
-        "wait close, yes and close again": [CLOSE, ("answer", "Return alt+F4")],
+        "wait close, yes and close again": [CLOSE, ("answer", "yes", "alt+F4")],
     },
 }
 
