@@ -145,6 +145,8 @@ void Core::ResetBuffers() noexcept {
 void Core::Uninit() noexcept {
   if (!config) return;
   pendingRequest.reset();
+  closeDecisions = 0;
+  heldReply.reset();
   shuttingDown = false;
   messageBoxHook.reset();
   window.reset();
@@ -167,6 +169,10 @@ LRESULT Core::OnWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     // The engine would let the page's closing rules refuse the close; once the
     // UI shuts down they have no say, and the default handling destroys the window.
     if (message == WM_CLOSE && shuttingDown) return DefWindowProcW(hwnd, message, wParam, lParam);
+    if (message == WM_CLOSE) ++closeDecisions;
+    ScopeGuard decided([this, message] {
+      if (message == WM_CLOSE) EndCloseDecision();
+    });
     SC_BOOL handled = FALSE;
     const LRESULT engineResult = CheckedSciterProcND(hwnd, message, wParam, lParam, &handled);
     if (handled == TRUE) return engineResult;
@@ -205,6 +211,7 @@ void Core::OnRequestEngineShutdown() {
 void Core::OnDestroy() {
   ScopeGuard quit([] { PostQuitMessage(0); });
   ScopeGuard answer([this] {
+    SendHeldReply();
     if (IsCallPending()) SendEmptyResponse(ResponseType::Closed);
   });
   ScopeGuard mark([this] { MarkShuttingDown(); });

@@ -95,4 +95,21 @@ void Core::Transmit() {
 
 bool Core::IsCallPending() const { return pendingRequest == RequestType::Call; }
 
+// A page that lets the window close reports the close to the waiting call
+// first. Sent at once, that answer would let the installer send its next
+// command while the window still runs and is about to go, a command that
+// then fails on the dying window. So the answer waits for the decision: an
+// allowed close sends it from OnDestroy once the UI is marked as shutting
+// down; a refused one sends it here.
+void Core::EndCloseDecision() {
+  if (--closeDecisions == 0) SendHeldReply();
+}
+
+void Core::SendHeldReply() {
+  if (!heldReply) return;
+  const std::vector<std::wstring> strings = std::move(*heldReply);
+  heldReply.reset();
+  if (IsCallPending()) SendResponse(ResponseType::Result, strings);
+}
+
 }  // namespace components

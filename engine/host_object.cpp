@@ -93,7 +93,11 @@ bool Core::HandleGetHost(HELEMENT, SCRIPTING_METHOD_PARAMS& parameters) {
 sciter::value Core::GetBrand() { return sciter::value::from_string(config->ui.brand); }
 
 sciter::value Core::ResolveSyscall(const std::vector<std::wstring>& strings) {
-  if (IsCallPending()) SendResponse(ResponseType::Result, strings);
+  if (!IsCallPending()) return sciter::value::undefined();
+  if (closeDecisions > 0)
+    heldReply = strings;
+  else
+    SendResponse(ResponseType::Result, strings);
   return sciter::value::undefined();
 }
 

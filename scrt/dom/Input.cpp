@@ -159,6 +159,10 @@ bool Input::KeyUp(int keyCode, int mods) { return Send(Focused(), events::KeyUp,
 bool Input::MoveFocus(bool forward) {
   Element* current = Focused();
   Document* doc = current ? current->OwnerDocument() : nullptr;
+  // A focused frame (a press on an empty part of its page gives it the focus)
+  // hands the keyboard on to the page it shows, which it is not part of: the
+  // move goes to an end of that page's tab order.
+  if (current && current->FrameDocument()) doc = current->FrameDocument();
   if (!doc) return false;
   std::vector<std::pair<int, Element*>> order;
   CollectTabOrder(*doc, false, order);

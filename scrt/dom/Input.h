@@ -32,7 +32,9 @@ public:
   // The next element in the tab order after the focused one: elements with a
   // positive "tabindex" in its order, then those with "tabindex" 0 or a
   // behaviour in document order; "tabindex" -1, disabled and hidden elements
-  // take no part. Answers whether the focus moved.
+  // take no part. From a focused frame it goes into the frame's page, to the
+  // first element of its order (the last backwards). Answers whether the
+  // focus moved.
   bool MoveFocus(bool forward);
   // Moves the focus, with "blur" and "focus" events; keyboard focus also
   // sets the tab-focus state.

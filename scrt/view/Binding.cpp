@@ -137,13 +137,17 @@ void Binding::DocumentParsed(dom::Document& document) {
   state.ns = rt.NewNamespace(u"document");
   Value root = Wrap(document.Root());
   rt.Define(state.ns, "self", root);
-  dom::Element* rootElement = &document.Root();
-  rt.Define(state.ns, "$", rt.NewFunction(u"$", [this, rootElement](Runtime& r, const Value&, const Args& args) {
-    return Wrap(rootElement->SelectFirst(script::Utf16ToUtf8(Joined(r, args))));
+  // The namespace outlives its document in every function of it that someone
+  // keeps (a callback stored elsewhere); once the tree is gone, these find nothing.
+  std::weak_ptr<dom::Element> tree = std::static_pointer_cast<dom::Element>(document.Root().shared_from_this());
+  rt.Define(state.ns, "$", rt.NewFunction(u"$", [this, tree](Runtime& r, const Value&, const Args& args) {
+    std::shared_ptr<dom::Element> rootElement = tree.lock();
+    return rootElement ? Wrap(rootElement->SelectFirst(script::Utf16ToUtf8(Joined(r, args)))) : Value::Null();
   }));
-  rt.Define(state.ns, "$$", rt.NewFunction(u"$$", [this, rootElement](Runtime& r, const Value&, const Args& args) {
+  rt.Define(state.ns, "$$", rt.NewFunction(u"$$", [this, tree](Runtime& r, const Value&, const Args& args) {
     Value list = r.NewArray();
-    for (dom::Element* e : rootElement->SelectAll(script::Utf16ToUtf8(Joined(r, args)))) r.ArrayPush(list, Wrap(*e));
+    if (std::shared_ptr<dom::Element> rootElement = tree.lock())
+      for (dom::Element* e : rootElement->SelectAll(script::Utf16ToUtf8(Joined(r, args)))) r.ArrayPush(list, Wrap(*e));
     return list;
   }));
   for (const dom::Script& s : document.Scripts()) {
@@ -197,7 +201,12 @@ bool Binding::HandleEvent(dom::Element& element, dom::Event& event) {
   if (rt.ClassOf(self).IsUndefined()) return false;
   script::Result method = rt.GetProperty(self, HandlerMethod(event.type));
   if (!method.ok || !method.value.IsFunction()) return false;
-  Value answer = Invoke(method.value, self, {EventObject(event, element)});
+  Value object = EventObject(event, element);
+  Value answer = Invoke(method.value, self, {object});
+  // A class may change the key on its copy (a dropdown's Left becomes Up);
+  // the behaviour that sees the event next acts on that key.
+  script::Result keyCode = rt.GetProperty(object, u"keyCode");
+  if (keyCode.ok && keyCode.value.IsInteger()) event.keyCode = keyCode.value.AsInteger();
   return answer.IsBoolean() && answer.AsBoolean();
 }
 

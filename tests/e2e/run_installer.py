@@ -28,6 +28,49 @@ def sections(expected_text):
     return result
 
 
+def build_installer(nsi, plugindir, work, defines=()):
+    """Builds the installer into work; gives its path, or None after printing why not."""
+    setup = os.path.join(work, "setup.exe")
+    flags = [f"-DOUT={setup}", f"-DPLUGINDIR={plugindir}"] + [f"-D{d}" for d in defines]
+    build = subprocess.run(["makensis", "-V2"] + flags + [nsi], capture_output=True, text=True)
+    if build.returncode != 0:
+        print(build.stdout + build.stderr)
+        print("makensis failed")
+        return None
+    return setup
+
+
+def check_results(work, expected):
+    """Compares what the run left in work with the expected file; gives the number of differences."""
+    with open(expected, encoding="utf-8") as f:
+        wanted = sections(f.read())
+    failures = 0
+    for name, lines in wanted.items():
+        path = os.path.join(work, name.lstrip("!"))
+        if name.startswith("!"):
+            if glob.glob(glob.escape(work) + "/" + name[1:]):
+                print(f"{name[1:]}: should not exist after the run")
+                failures += 1
+            continue
+        if not os.path.exists(path):
+            print(f"{name}: not written")
+            failures += 1
+            continue
+        with open(path, encoding="utf-8", errors="replace") as f:
+            got = f.read().splitlines()
+        if got != lines:
+            failures += 1
+            print(f"{name} differs:")
+            for i in range(max(len(got), len(lines))):
+                g = got[i] if i < len(got) else "<missing>"
+                w = lines[i] if i < len(lines) else "<missing>"
+                mark = "  " if g == w else "! "
+                print(f"{mark}got:    {g}")
+                if g != w:
+                    print(f"  wanted: {w}")
+    return failures
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--nsi", required=True)
@@ -40,12 +83,8 @@ def main():
 
     work = tempfile.mkdtemp(prefix="lumora-e2e-")
     try:
-        setup = os.path.join(work, "setup.exe")
-        defines = [f"-DOUT={setup}", f"-DPLUGINDIR={args.plugindir}"] + [f"-D{d}" for d in args.define]
-        build = subprocess.run(["makensis", "-V2"] + defines + [args.nsi], capture_output=True, text=True)
-        if build.returncode != 0:
-            print(build.stdout + build.stderr)
-            print("makensis failed")
+        setup = build_installer(args.nsi, args.plugindir, work, args.define)
+        if setup is None:
             return 1
         try:
             run = subprocess.run([args.wine, setup], cwd=work, capture_output=True, text=True, timeout=args.timeout)
@@ -55,34 +94,7 @@ def main():
         if run.returncode != 0:
             print(run.stdout + run.stderr)
             print(f"the installer exited with {run.returncode}")
-
-        with open(args.expected, encoding="utf-8") as f:
-            wanted = sections(f.read())
-        failures = 0
-        for name, lines in wanted.items():
-            path = os.path.join(work, name.lstrip("!"))
-            if name.startswith("!"):
-                if glob.glob(glob.escape(work) + "/" + name[1:]):
-                    print(f"{name[1:]}: should not exist after the run")
-                    failures += 1
-                continue
-            if not os.path.exists(path):
-                print(f"{name}: not written")
-                failures += 1
-                continue
-            with open(path, encoding="utf-8", errors="replace") as f:
-                got = f.read().splitlines()
-            if got != lines:
-                failures += 1
-                print(f"{name} differs:")
-                for i in range(max(len(got), len(lines))):
-                    g = got[i] if i < len(got) else "<missing>"
-                    w = lines[i] if i < len(lines) else "<missing>"
-                    mark = "  " if g == w else "! "
-                    print(f"{mark}got:    {g}")
-                    if g != w:
-                        print(f"  wanted: {w}")
-        return 1 if failures else 0
+        return 1 if check_results(work, args.expected) else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)
 

@@ -305,6 +305,30 @@ TEST_F(EventTest, TabWithNothingFocusedStartsAtAnEndOfTheViewsTabOrder) {
   EXPECT_NE(input.Focused()->OwnerDocument(), mainDoc.get());
 }
 
+// A press on an empty part of a page focuses the frame around it, which
+// takes no part in the tab order; from there Tab enters the page it shows.
+TEST_F(EventTest, TabFromAFocusedFrameEntersItsPageAtAnEnd) {
+  view.source.files["this://app/main.htm"] =
+      R"(<style>lu-button { behavior: button; }</style><body><frame #f tabindex="-1" src="page.htm"/></body>)";
+  auto mainDoc = Document::Load(view.env, "this://app/main.htm");
+  input.SetRoot(&mainDoc->Root());
+  Element& frame = *mainDoc->SelectFirst("#f");
+  const struct {
+    int modifiers;
+    const char* focused;
+  } cases[] = {{0, "install-button"}, {modifiers::Shift, "options-link"}};
+  for (const auto& c : cases) {
+    input.MouseMove(frame.FrameDocument()->SelectFirst("#progress"));
+    input.MouseDown();
+    input.MouseUp();
+    ASSERT_EQ(input.Focused(), &frame);
+    EXPECT_TRUE(input.KeyDown(keys::Tab, c.modifiers));
+    ASSERT_NE(input.Focused(), nullptr);
+    EXPECT_EQ(input.Focused()->Id(), c.focused);
+    EXPECT_TRUE(input.Focused()->HasState(State::TabFocus));
+  }
+}
+
 TEST_F(EventTest, ProgressHoldsAnIntegerUpToItsMaximum) {
   Element& bar = Get("#progress");
   EXPECT_EQ(bar.GetValue(), Value(20));

@@ -79,6 +79,15 @@ protected:
             function Frames() {
               return $(#front).ns.Name() + "," + $(#back).ns.Name() + "," + $(#front).document.$(#title).text;
             }
+            // A page's functions kept past the page: its document is gone, so
+            // they find nothing there, again and again.
+            function KeepThenReload() {
+              var ns = $(#front).ns;
+              $(#front).load("pages/b.htm");
+              var found = [];
+              for (var i = 0; i < 3; ++i) found.push(ns.Title() === null, ns.Count());
+              return found.join(",");
+            }
             function Reload() {
               var loaded = $(#front).load("pages/b.htm");
               return loaded + "," + $(#front).ns.Name() + "," + $(#front).url;
@@ -145,7 +154,9 @@ protected:
         })";
     f["this://app/pages/a.htm"] = R"(<html><head><script type="text/tiscript" src="a.js"></script></head>
         <body><div #title>Welcome</div></body></html>)";
-    f["this://app/pages/a.js"] = R"(function Name() { return "a:" + $(#title).text; })";
+    f["this://app/pages/a.js"] = R"(function Name() { return "a:" + $(#title).text; }
+        function Title() { return $(#title); }
+        function Count() { return $$(div).length; })";
     f["this://app/pages/b.htm"] = R"(<html><head><script type="text/tiscript">
         function Name() { return "b:" + ($(#title) === null ? "no title" : "title"); }
         </script></head><body><div #other/></body></html>)";
@@ -182,6 +193,11 @@ TEST_F(ViewTest, APageThatReferencesTooManyFilesIsRefused) {
   EXPECT_FALSE(refused.Load("this://app/loop.htm"));
   EXPECT_EQ(refused.MainDocument(), nullptr);
   EXPECT_EQ(refused.Call("Anything", {}).error.message, "No document is loaded");
+}
+
+TEST_F(ViewTest, FunctionsOfAClosedDocumentFindNothingInIt) {
+  EXPECT_EQ(Call("Syscall.KeepThenReload"), "true,0,true,0,true,0");
+  EXPECT_EQ(host.errors, std::vector<std::string>{});
 }
 
 TEST_F(ViewTest, CallsReachTheHostObjectAndGiveTheScriptsValueOrItsError) {

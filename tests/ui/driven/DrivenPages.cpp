@@ -3,6 +3,7 @@
 // while the person, on a thread of its own, clicks, checks, chooses and closes
 // the window through the engine's test input, and answers the cancel question.
 #include "../../engine/BoxPress.h"
+#include "../../engine/Raises.h"
 #include "../ShippedUi.h"
 
 #include <chrono>
@@ -58,24 +59,30 @@ void Perform(HWND window, const std::vector<Act>& acts) {
   }
 }
 
+// The installer's start: Init, its usual preparation (a language, so the
+// welcome page's legal notice has its links, and the browsers to import from)
+// and the first page shown. Gives the window, ready for the person.
+HWND Start(Engine& engine, const wchar_t* page) {
+  engine.Init(shippedui::ShippedConfig());
+  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  const HWND window = shippedui::TakeWindow();
+  EXPECT_EQ(engine.Call(L"ChangeLanguage", {L"en_US"}), StringList{});
+  EXPECT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"chrome", L"IDS_QUAYHOLD_AND_CHROME"}),
+            StringList{});
+  EXPECT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"edge", L"IDS_QUAYHOLD_AND_EDGE"}),
+            StringList{});
+  EXPECT_EQ(engine.Call(L"LoadPage", {L"Back", page}), StringList{});
+  EXPECT_EQ(engine.Call(L"SwapBuffers", {}), StringList{});
+  return window;
+}
+
 class DrivenPages : public testing::TestWithParam<Case> {};
 
 TEST_P(DrivenPages, AnswerTheInstallerAsThePersonActs) {
   const Case& c = GetParam();
   Engine engine;
-  engine.Init(shippedui::ShippedConfig());
-  ASSERT_EQ(engine.Call(L"Init", {}), StringList{});
-  const HWND window = shippedui::TakeWindow();
+  const HWND window = Start(engine, c.page);
   ASSERT_NE(window, nullptr);
-  // The installer's usual preparation: a language, so the welcome page's
-  // legal notice has its links, and the browsers to import from.
-  ASSERT_EQ(engine.Call(L"ChangeLanguage", {L"en_US"}), StringList{});
-  ASSERT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"chrome", L"IDS_QUAYHOLD_AND_CHROME"}),
-            StringList{});
-  ASSERT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"edge", L"IDS_QUAYHOLD_AND_EDGE"}),
-            StringList{});
-  ASSERT_EQ(engine.Call(L"LoadPage", {L"Back", c.page}), StringList{});
-  ASSERT_EQ(engine.Call(L"SwapBuffers", {}), StringList{});
 
   for (std::size_t i = 0; i < c.steps.size(); ++i) {
     const Step& step = c.steps[i];
@@ -97,6 +104,8 @@ TEST_P(DrivenPages, AnswerTheInstallerAsThePersonActs) {
     if (person.joinable()) person.join();
   }
 
+  // The person's close ended the interface: the very next command finds it stopped.
+  EXPECT_TRUE(Raises([&] { engine.Call(L"SwapBuffers", {}); }, "engine/engine", 86, qiv::error::OperationFailed));
   for (int tries = 0; tries < 200 && IsWindow(window); ++tries) Sleep(10);
   EXPECT_FALSE(IsWindow(window)) << "the window did not close";
   engine.Reset();
@@ -184,5 +193,54 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Tirvo, DrivenPages, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// The page's visible boxes owned by the window, other than `known`.
+HWND OtherBox(HWND window, HWND known) {
+  for (int tries = 0; tries < 500; ++tries) {
+    HWND candidate = nullptr;
+    while ((candidate = FindWindowExW(nullptr, candidate, L"#32770", nullptr)) != nullptr)
+      if (candidate != known && GetWindow(candidate, GW_OWNER) == window && IsWindowVisible(candidate))
+        return candidate;
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+void Press(HWND box, int id) {
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, id)));
+}
+
+// A second close while the cancel question is open (the taskbar's close,
+// or a second Alt+F4 that reaches the window) asks again; the answer Yes
+// there closes the window, the waiting command gets the close once, and the
+// first question goes with the window.
+TEST(DrivenClose, ASecondCloseDuringTheQuestionIsAnsweredByTheClosingRules) {
+  Engine engine;
+  const HWND window = Start(engine, L"install/welcome.htm");
+  ASSERT_NE(window, nullptr);
+
+  std::thread first, second;
+  std::thread person([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    first = std::thread([&] { shippedui::Do(window, {"close", L"by-chrome", 0}); });
+    const HWND question = OtherBox(window, nullptr);
+    second = std::thread([&] { SendMessageW(window, WM_CLOSE, 0, 0); });
+    const HWND again = OtherBox(window, question);
+    EXPECT_NE(again, nullptr) << "no second question";
+    if (again) Press(again, IDYES);
+  });
+  EXPECT_EQ(engine.Call(L"WaitForSingleEvent", {}), (StringList{L"Event:WindowCloseButtonClick", L"DefaultBrowser:Yes"}));
+  person.join();
+  second.join();
+  first.join();
+  EXPECT_TRUE(Raises([&] { engine.Call(L"SwapBuffers", {}); }, "engine/engine", 86, qiv::error::OperationFailed));
+  for (int tries = 0; tries < 200 && IsWindow(window); ++tries) Sleep(10);
+  EXPECT_FALSE(IsWindow(window));
+  engine.Reset();
+}
 
 }  // namespace

@@ -5,7 +5,18 @@ namespace {
 
 using ::testing::HasSubstr;
 
-class ControlsTest : public PageTest {};
+class ControlsTest : public PageTest {
+ protected:
+  // The dropdown of the tests' own page, its first option chosen and the focus on it.
+  scrt::dom::Element& FocusedChoice() {
+    Start();
+    Show("test/controls.htm");
+    scrt::dom::Element& choice = Get("#choice");
+    choice.SetValue(0);
+    view->GetInput().SetFocus(&choice);
+    return choice;
+  }
+};
 
 // Each sheet's constants follow the media variable "brand".
 TEST_F(ControlsTest, BrandConstantsFollowTheBrand) {
@@ -88,11 +99,7 @@ TEST_F(ControlsTest, ProductLogoSpinsOnceAndEndsUpright) {
 
 // A page of the tests' own with a dropdown that has its options in the markup.
 TEST_F(ControlsTest, OpenDropdownListMovesItsHighlightAndKeepsTheEnds) {
-  Start();
-  Show("test/controls.htm");
-  scrt::dom::Element& choice = Get("#choice");
-  choice.SetValue(0);
-  view->GetInput().SetFocus(&choice);
+  scrt::dom::Element& choice = FocusedChoice();
   view->PressKey(scrt::dom::keys::Enter);  // opens the list
   ASSERT_TRUE(choice.HasState(scrt::dom::State::Expanded));
   auto highlighted = [&] {
@@ -113,6 +120,23 @@ TEST_F(ControlsTest, OpenDropdownListMovesItsHighlightAndKeepsTheEnds) {
   EXPECT_TRUE(view->PressKey(scrt::dom::keys::Enter));
   EXPECT_EQ(std::get<int>(choice.GetValue()), 0);
   EXPECT_FALSE(choice.HasState(scrt::dom::State::Expanded));
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
+// The control turns Left and Right into Up and Down on its copy of the event;
+// the field's behaviour moves the choice by what the control left there.
+TEST_F(ControlsTest, ClosedDropdownMovesItsChoiceWithAllFourArrows) {
+  scrt::dom::Element& choice = FocusedChoice();
+  const struct {
+    int key;
+    int value;
+  } presses[] = {{scrt::dom::keys::Right, 1}, {scrt::dom::keys::Right, 2}, {scrt::dom::keys::Right, 2},
+                 {scrt::dom::keys::Left, 1},  {scrt::dom::keys::Up, 0},    {scrt::dom::keys::Down, 1}};
+  for (const auto& press : presses) {
+    EXPECT_TRUE(view->PressKey(press.key)) << press.key;
+    EXPECT_EQ(std::get<int>(choice.GetValue()), press.value) << press.key;
+    EXPECT_FALSE(choice.HasState(scrt::dom::State::Expanded));
+  }
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 

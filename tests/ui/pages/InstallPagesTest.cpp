@@ -73,6 +73,30 @@ TEST_F(InstallPagesTest, LegalLinksReachTheAnchorsOnScreenAfterEveryAssignment) 
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 
+// Each visit is a new document; what the person chose and the notice's links
+// come back with it, however often and after whichever page.
+TEST_F(InstallPagesTest, WelcomeShownAgainKeepsTheChoiceAndItsLinks) {
+  Command("ChangeDefaultValue", {"licenseAgreementLink.url", "https://example.com/license"});
+  Show("install/welcome.htm");
+  view->SetChecked("#default-browser-checkbox", false);
+  for (const char* between : {"install/options.htm", "install/progress.htm", "install/options.htm"}) {
+    SCOPED_TRACE(between);
+    Show(between);
+    Show("install/welcome.htm");
+    EXPECT_FALSE(Get("#default-browser-checkbox").HasState(scrt::dom::State::Checked));
+    EXPECT_EQ(Get("#license-agreement-link").GetAttribute("tabindex"), "1");
+    Command("ChangeLanguage", {"de_DE"});
+    EXPECT_EQ(Get("#license-agreement-link").GetAttribute("tabindex"), "1");
+    TakeWindowCalls();
+    view->Click("#license-agreement-link");
+    EXPECT_EQ(TakeWindowCalls(), std::vector<std::string>{"launch https://example.com/license"});
+    EXPECT_EQ(EventOf([&] { view->Click("#install-button"); }),
+              (Answer{"Event:InstallButtonClick", "DefaultBrowser:No"}));
+    Command("ChangeLanguage", {"en_US"});
+  }
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
 TEST_F(InstallPagesTest, WelcomeWithoutLanguageHasNoLinksUntilOneIsSet) {
   Start();
   Command("ChangeDefaultValue", {"privacyPolicyLink.text", "Privacy"});

@@ -11,24 +11,27 @@ function reportEvent(eventName) {
 
 // The notice's anchors are made anew whenever its text is assigned (at load
 // and at every language change), so the link properties move to the new
-// anchors and are assigned to them each time.
-function bindLegalLinks(krnl) {
+// anchors and are assigned to them each time. The property keeps the assigner
+// of the page's first visit, whose document a later visit has replaced: it
+// works only on the element it is given and on the kernel object.
+function bindLegalLinks(krnl, notice) {
   for (var (base, id) in { licenseAgreementLink: "#license-agreement-link", privacyPolicyLink: "#privacy-policy-link" }) {
-    krnl.bindLink($(#legal-notice).$({id}), base, undefined, undefined, false, "visible", undefined);
+    krnl.bindLink(notice.$({id}), base, undefined, undefined, false, "visible", undefined);
     for (var suffix in [".text", ".url", ".disabled", ".visibility", ".tabindex"]) krnl.updateProperty(base + suffix);
   }
 }
 
-function assignLegalNotice(element, value) {
-  var krnl = getKrnl();
-  krnl.assignElementHtml(element, value);
-  bindLegalLinks(krnl);
+function legalNoticeAssigner(krnl) {
+  return function(element, value) {
+    krnl.assignElementHtml(element, value);
+    bindLegalLinks(krnl, element);
+  };
 }
 
 function onPageLoaded(krnl) {
   krnl.bindTo($(#content))
       .bindTranslation($(#page-title), "pageTitle", "IDS_PRODUCT_NAME")
-      .bindTranslationEx($(#legal-notice), "legalNotice", "IDS_LEGAL_NOTICE", assignLegalNotice)
+      .bindTranslationEx($(#legal-notice), "legalNotice", "IDS_LEGAL_NOTICE", legalNoticeAssigner(krnl))
       .updateProperty("legalNotice.text")
       .bindCheckbox($(#default-browser-checkbox), "defaultBrowserCheckbox", "IDS_SET_DEFAULT_BROWSER", true, false, "visible", 3)
       .bindButton($(#install-button), "installButton", "IDS_ACCEPT_AND_INSTALL_UPPER", true, false, "visible", 4)
