@@ -17,10 +17,11 @@ void Core::OnCopyData(const COPYDATASTRUCT& message) {
   pendingRequest = type;
   CheckedSetEvent(config->processedEvent);
   if (type == RequestType::Call) {
-    // The sender is released first and the call runs right here, as the task
-    // would: the installer goes on to wait for the answer meanwhile, and no
-    // message has to go round the queue to start the call.
-    ReplyMessage(0);
+    // The call runs right here, as the task would, with no message going round
+    // the queue. Its sender is released when the call returns, so it wakes
+    // once, to a reply that it can mostly take at once.
+    senderHeld = true;
+    ScopeGuard released([this] { senderHeld = false; });
     ProcessCallRequest();
   } else {
     PostTask([] { Instance().OnRequestEngineShutdown(); });
@@ -82,7 +83,10 @@ void Core::SendEmptyResponse(ResponseType type) {
 void Core::Transmit() {
   if (!config) qiv::error::Raise({kSource, 349}, qiv::error::InvalidState);
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 365}, qiv::error::OperationFailed);
-  if (WaitForSingleObject(config->readRequestEvent, config->timeoutMs) != WAIT_OBJECT_0)
+  // The sender of a call still held in its message promised to read before it
+  // sent: its reader is known to be waiting, and it withdraws the promise
+  // itself if its request is not taken.
+  if (!senderHeld && WaitForSingleObject(config->readRequestEvent, config->timeoutMs) != WAIT_OBJECT_0)
     qiv::error::Raise({kSource, 370}, qiv::error::OperationFailed);
   // The pipe holds a whole block, so the write completes before the reader
   // looks, and the reader is woken only when there is a whole reply to take.
@@ -91,6 +95,14 @@ void Core::Transmit() {
   CheckedWriteFile(config->replyPipe, reply.data, reply.size, &written, nullptr);
   if (written < reply.size) qiv::error::Raise({kSource, 381}, qiv::error::OperationFailed);
   CheckedSetEvent(config->responseReadyEvent);
+}
+
+// Lets the installer go on while the call is still running, before anything
+// that may keep the call for long, such as a modal loop.
+void Core::ReleaseSender() {
+  if (!senderHeld) return;
+  senderHeld = false;
+  ReplyMessage(0);
 }
 
 bool Core::IsCallPending() const { return pendingRequest == RequestType::Call; }

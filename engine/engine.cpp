@@ -113,15 +113,40 @@ std::vector<std::wstring> Engine::Call(const std::wstring& name, const std::vect
   const bool prefixed = name.compare(0, kSyscallPrefix.size(), kSyscallPrefix) == 0;
   const std::wstring function = prefixed ? name : std::wstring(kSyscallPrefix) + name;
   ComposeCallRequest(transmitBuffer, *channelToken, function, arguments);
-  Transmit();
-  Receive();
+  Exchange();
   const Reply reply = ReadReply(receiveBuffer);
   if (!IsValidResponseType(reply.type)) qiv::error::Raise({kSource, 99}, qiv::error::OperationFailed);
   if (reply.type == ResponseType::Closed) qiv::error::Raise({kSource, 116}, qiv::error::OperationFailed);
   return reply.results;
 }
 
+void Engine::Exchange() {
+  // The reply is read as soon as the request is taken, so the reader is known
+  // to be waiting before the request goes out: an answer given while the
+  // request is still being handled is written at once. A request that was not
+  // taken takes the promise back, so that no late answer is written unread.
+  CheckedSetEvent(events->readRequestEvent);
+  ScopeGuard unread([this] { CheckedResetEvent(events->readRequestEvent); });
+  Send();
+  // An answer given while its request was handled has set both events by now:
+  // one look takes both, and nothing is left to wait for.
+  const HANDLE takenAndAnswered[] = {events->processedEvent, events->responseReadyEvent};
+  if (WaitForMultipleObjects(2, takenAndAnswered, TRUE, 0) == WAIT_OBJECT_0) {
+    unread.Dismiss();
+    TakeReply(replyPipe->readEnd, receiveBuffer);
+    return;
+  }
+  AwaitTaken();
+  unread.Dismiss();
+  Receive();
+}
+
 void Engine::Transmit() {
+  Send();
+  AwaitTaken();
+}
+
+void Engine::Send() {
   if (!config) qiv::error::Raise({kSource, 140}, qiv::error::InvalidState);
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 141}, qiv::error::OperationFailed);
   if (window == nullptr) window = CheckedFindWindowExW(nullptr, nullptr, windowClassName.c_str(), nullptr);
@@ -130,6 +155,9 @@ void Engine::Transmit() {
   DWORD_PTR ignored = 0;
   CheckedSendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message),
                              SMTO_NOTIMEOUTIFNOTHUNG | SMTO_ERRORONEXIT, config->timeoutMs, &ignored);
+}
+
+void Engine::AwaitTaken() {
   DWORD result = 0;
   if (!WaitForEvent(events->processedEvent, config->timeoutMs, result)) {
     const DWORD error = GetLastError();
@@ -141,7 +169,6 @@ void Engine::Transmit() {
 
 void Engine::Receive() {
   if (!config) qiv::error::Raise({kSource, 172}, qiv::error::InvalidState);
-  CheckedSetEvent(events->readRequestEvent);
   DWORD result = 0;
   if (!WaitForEvent(events->responseReadyEvent, INFINITE, result)) {
     const DWORD error = GetLastError();
