@@ -109,24 +109,25 @@ bool Engine::WaitForEvent(HANDLE event, DWORD timeoutMs, DWORD& result) const {
 std::vector<std::wstring> Engine::Call(const std::wstring& name, const std::vector<std::wstring>& arguments) {
   if (!config) qiv::error::Raise({kSource, 84}, qiv::error::InvalidState);
   if (name.empty()) qiv::error::Raise({kSource, 85}, qiv::error::InvalidArgument);
-  if (!IsRunning()) qiv::error::Raise({kSource, 86}, qiv::error::OperationFailed);
+  // The reply is read as soon as the request is taken, so the reader is known
+  // to be waiting before the request goes out: an answer given while the
+  // request is still being handled is written at once. The promise is made in
+  // the same step that tests that the UI runs; a request that is not sent or
+  // not taken takes it back, so that no late answer is written unread.
+  ScopeGuard unread([this] { CheckedResetEvent(events->readRequestEvent); });
+  if (SignalObjectAndWait(events->readRequestEvent, events->runningEvent, 0, FALSE) != WAIT_OBJECT_0)
+    qiv::error::Raise({kSource, 86}, qiv::error::OperationFailed);
   const bool prefixed = name.compare(0, kSyscallPrefix.size(), kSyscallPrefix) == 0;
   const std::wstring function = prefixed ? name : std::wstring(kSyscallPrefix) + name;
   ComposeCallRequest(transmitBuffer, *channelToken, function, arguments);
-  Exchange();
+  Exchange(unread);
   const Reply reply = ReadReply(receiveBuffer);
   if (!IsValidResponseType(reply.type)) qiv::error::Raise({kSource, 99}, qiv::error::OperationFailed);
   if (reply.type == ResponseType::Closed) qiv::error::Raise({kSource, 116}, qiv::error::OperationFailed);
   return reply.results;
 }
 
-void Engine::Exchange() {
-  // The reply is read as soon as the request is taken, so the reader is known
-  // to be waiting before the request goes out: an answer given while the
-  // request is still being handled is written at once. A request that was not
-  // taken takes the promise back, so that no late answer is written unread.
-  CheckedSetEvent(events->readRequestEvent);
-  ScopeGuard unread([this] { CheckedResetEvent(events->readRequestEvent); });
+void Engine::Exchange(ScopeGuard& unread) {
   Send();
   // An answer given while its request was handled has set both events by now:
   // one look takes both, and nothing is left to wait for.
