@@ -9,23 +9,29 @@ namespace {
 constexpr const char* kSource = "engine/core";
 }
 
-void Core::OnCopyData(const COPYDATASTRUCT& message) {
-  if (shuttingDown) return;
-  if (!CarriesChannelToken(message, config->channelToken)) return;
+LRESULT Core::OnCopyData(const COPYDATASTRUCT& message) {
+  if (shuttingDown) return 0;
+  if (!CarriesChannelToken(message, config->channelToken)) return 0;
   const RequestType type = TakeRequest(message, receiveBuffer);
   if (!IsValidRequestType(type)) qiv::error::Raise({kSource, 579}, qiv::error::OperationFailed);
   pendingRequest = type;
-  CheckedSetEvent(config->processedEvent);
-  if (type == RequestType::Call) {
-    // The call runs right here, as the task would, with no message going round
-    // the queue. Its sender is released when the call returns, so it wakes
-    // once, to a reply that it can mostly take at once.
-    senderHeld = true;
-    ScopeGuard released([this] { senderHeld = false; });
-    ProcessCallRequest();
-  } else {
+  if (type == RequestType::Shutdown) {
+    CheckedSetEvent(config->processedEvent);
     PostTask([] { Instance().OnRequestEngineShutdown(); });
+    return 0;
   }
+  // The call runs right here, as the task would, with no message going round
+  // the queue, and its sender is released when it returns: a page that
+  // answers at once has its answer taken with no further wait or signal.
+  senderHeld = true;
+  answeredInMessage = false;
+  // A call that fails still lets its sender know that the request was taken
+  // before the failure path answers it.
+  ScopeGuard failed([this] {
+    if (senderHeld) ReleaseSender();
+  });
+  ProcessCallRequest();
+  return senderHeld ? ReleaseSender() : 0;
 }
 
 void Core::ProcessCallRequest() {
@@ -94,15 +100,27 @@ void Core::Transmit() {
   DWORD written = 0;
   CheckedWriteFile(config->replyPipe, reply.data, reply.size, &written, nullptr);
   if (written < reply.size) qiv::error::Raise({kSource, 381}, qiv::error::OperationFailed);
+  // The sender still held in the message learns of its answer from the message itself.
+  if (senderHeld) {
+    answeredInMessage = true;
+    return;
+  }
   CheckedSetEvent(config->responseReadyEvent);
+}
+
+// What the held sender is released with: its answer is already in the pipe, or
+// else it is told that its request was taken and waits for the answer.
+LRESULT Core::ReleaseSender() {
+  senderHeld = false;
+  if (answeredInMessage) return kAnsweredInMessage;
+  CheckedSetEvent(config->processedEvent);
+  return 0;
 }
 
 // Lets the installer go on while the call is still running, before anything
 // that may keep the call for long, such as a modal loop.
-void Core::ReleaseSender() {
-  if (!senderHeld) return;
-  senderHeld = false;
-  ReplyMessage(0);
+void Core::ReleaseSenderEarly() {
+  if (senderHeld) ReplyMessage(ReleaseSender());
 }
 
 bool Core::IsCallPending() const { return pendingRequest == RequestType::Call; }

@@ -128,11 +128,9 @@ std::vector<std::wstring> Engine::Call(const std::wstring& name, const std::vect
 }
 
 void Engine::Exchange(ScopeGuard& unread) {
-  Send();
-  // An answer given while its request was handled has set both events by now:
-  // one look takes both, and nothing is left to wait for.
-  const HANDLE takenAndAnswered[] = {events->processedEvent, events->responseReadyEvent};
-  if (WaitForMultipleObjects(2, takenAndAnswered, TRUE, 0) == WAIT_OBJECT_0) {
+  // An answer written while the request was handled is in the pipe by now, and
+  // its reader's promise was kept without being taken back.
+  if (Send() == kAnsweredInMessage) {
     unread.Dismiss();
     TakeReply(replyPipe->readEnd, receiveBuffer);
     return;
@@ -147,15 +145,16 @@ void Engine::Transmit() {
   AwaitTaken();
 }
 
-void Engine::Send() {
+LRESULT Engine::Send() {
   if (!config) qiv::error::Raise({kSource, 140}, qiv::error::InvalidState);
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 141}, qiv::error::OperationFailed);
   if (window == nullptr) window = CheckedFindWindowExW(nullptr, nullptr, windowClassName.c_str(), nullptr);
   const Region request = transmitBuffer.GetData();
   COPYDATASTRUCT message{0, request.size, const_cast<std::uint8_t*>(request.data)};
-  DWORD_PTR ignored = 0;
+  DWORD_PTR result = 0;
   CheckedSendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message),
-                             SMTO_NOTIMEOUTIFNOTHUNG | SMTO_ERRORONEXIT, config->timeoutMs, &ignored);
+                             SMTO_NOTIMEOUTIFNOTHUNG | SMTO_ERRORONEXIT, config->timeoutMs, &result);
+  return static_cast<LRESULT>(result);
 }
 
 void Engine::AwaitTaken() {
