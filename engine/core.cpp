@@ -181,8 +181,7 @@ LRESULT Core::OnWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         OnDestroy();
         return 0;
       case WM_COPYDATA:
-        OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
-        return 0;
+        return OnCopyData(*reinterpret_cast<const COPYDATASTRUCT*>(lParam));
       case WM_NCCREATE:
         dpiAware.EnableNonClientScaling(hwnd);
         return DefWindowProcW(hwnd, message, wParam, lParam);

@@ -9,22 +9,29 @@ namespace {
 constexpr const char* kSource = "engine/core";
 }
 
-void Core::OnCopyData(const COPYDATASTRUCT& message) {
-  if (shuttingDown) return;
-  if (!CarriesChannelToken(message, config->channelToken)) return;
+LRESULT Core::OnCopyData(const COPYDATASTRUCT& message) {
+  if (shuttingDown) return 0;
+  if (!CarriesChannelToken(message, config->channelToken)) return 0;
   const RequestType type = TakeRequest(message, receiveBuffer);
   if (!IsValidRequestType(type)) qiv::error::Raise({kSource, 579}, qiv::error::OperationFailed);
   pendingRequest = type;
-  CheckedSetEvent(config->processedEvent);
-  if (type == RequestType::Call) {
-    // The sender is released first and the call runs right here, as the task
-    // would: the installer goes on to wait for the answer meanwhile, and no
-    // message has to go round the queue to start the call.
-    ReplyMessage(0);
-    ProcessCallRequest();
-  } else {
+  if (type == RequestType::Shutdown) {
+    CheckedSetEvent(config->processedEvent);
     PostTask([] { Instance().OnRequestEngineShutdown(); });
+    return 0;
   }
+  // The call runs right here, as the task would, with no message going round
+  // the queue, and its sender is released when it returns: a page that
+  // answers at once has its answer taken with no further wait or signal.
+  senderHeld = true;
+  answeredInMessage = false;
+  // A call that fails still lets its sender know that the request was taken
+  // before the failure path answers it.
+  ScopeGuard failed([this] {
+    if (senderHeld) ReleaseSender();
+  });
+  ProcessCallRequest();
+  return senderHeld ? ReleaseSender() : 0;
 }
 
 void Core::ProcessCallRequest() {
@@ -82,7 +89,10 @@ void Core::SendEmptyResponse(ResponseType type) {
 void Core::Transmit() {
   if (!config) qiv::error::Raise({kSource, 349}, qiv::error::InvalidState);
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 365}, qiv::error::OperationFailed);
-  if (WaitForSingleObject(config->readRequestEvent, config->timeoutMs) != WAIT_OBJECT_0)
+  // The sender of a call still held in its message promised to read before it
+  // sent: its reader is known to be waiting, and it withdraws the promise
+  // itself if its request is not taken.
+  if (!senderHeld && WaitForSingleObject(config->readRequestEvent, config->timeoutMs) != WAIT_OBJECT_0)
     qiv::error::Raise({kSource, 370}, qiv::error::OperationFailed);
   // The pipe holds a whole block, so the write completes before the reader
   // looks, and the reader is woken only when there is a whole reply to take.
@@ -90,7 +100,27 @@ void Core::Transmit() {
   DWORD written = 0;
   CheckedWriteFile(config->replyPipe, reply.data, reply.size, &written, nullptr);
   if (written < reply.size) qiv::error::Raise({kSource, 381}, qiv::error::OperationFailed);
+  // The sender still held in the message learns of its answer from the message itself.
+  if (senderHeld) {
+    answeredInMessage = true;
+    return;
+  }
   CheckedSetEvent(config->responseReadyEvent);
+}
+
+// What the held sender is released with: its answer is already in the pipe, or
+// else it is told that its request was taken and waits for the answer.
+LRESULT Core::ReleaseSender() {
+  senderHeld = false;
+  if (answeredInMessage) return kAnsweredInMessage;
+  CheckedSetEvent(config->processedEvent);
+  return 0;
+}
+
+// Lets the installer go on while the call is still running, before anything
+// that may keep the call for long, such as a modal loop.
+void Core::ReleaseSenderEarly() {
+  if (senderHeld) ReplyMessage(ReleaseSender());
 }
 
 bool Core::IsCallPending() const { return pendingRequest == RequestType::Call; }

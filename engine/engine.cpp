@@ -109,27 +109,55 @@ bool Engine::WaitForEvent(HANDLE event, DWORD timeoutMs, DWORD& result) const {
 std::vector<std::wstring> Engine::Call(const std::wstring& name, const std::vector<std::wstring>& arguments) {
   if (!config) qiv::error::Raise({kSource, 84}, qiv::error::InvalidState);
   if (name.empty()) qiv::error::Raise({kSource, 85}, qiv::error::InvalidArgument);
-  if (!IsRunning()) qiv::error::Raise({kSource, 86}, qiv::error::OperationFailed);
+  // The reply is read as soon as the request is taken, so the reader is known
+  // to be waiting before the request goes out: an answer given while the
+  // request is still being handled is written at once. The promise is made in
+  // the same step that tests that the UI runs; a request that is not sent or
+  // not taken takes it back, so that no late answer is written unread.
+  ScopeGuard unread([this] { CheckedResetEvent(events->readRequestEvent); });
+  if (SignalObjectAndWait(events->readRequestEvent, events->runningEvent, 0, FALSE) != WAIT_OBJECT_0)
+    qiv::error::Raise({kSource, 86}, qiv::error::OperationFailed);
   const bool prefixed = name.compare(0, kSyscallPrefix.size(), kSyscallPrefix) == 0;
   const std::wstring function = prefixed ? name : std::wstring(kSyscallPrefix) + name;
   ComposeCallRequest(transmitBuffer, *channelToken, function, arguments);
-  Transmit();
-  Receive();
+  Exchange(unread);
   const Reply reply = ReadReply(receiveBuffer);
   if (!IsValidResponseType(reply.type)) qiv::error::Raise({kSource, 99}, qiv::error::OperationFailed);
   if (reply.type == ResponseType::Closed) qiv::error::Raise({kSource, 116}, qiv::error::OperationFailed);
   return reply.results;
 }
 
+void Engine::Exchange(ScopeGuard& unread) {
+  // An answer written while the request was handled is in the pipe by now, and
+  // its reader's promise was kept without being taken back.
+  if (Send() == kAnsweredInMessage) {
+    unread.Dismiss();
+    TakeReply(replyPipe->readEnd, receiveBuffer);
+    return;
+  }
+  AwaitTaken();
+  unread.Dismiss();
+  Receive();
+}
+
 void Engine::Transmit() {
+  Send();
+  AwaitTaken();
+}
+
+LRESULT Engine::Send() {
   if (!config) qiv::error::Raise({kSource, 140}, qiv::error::InvalidState);
   if (transmitBuffer.IsEmpty()) qiv::error::Raise({kSource, 141}, qiv::error::OperationFailed);
   if (window == nullptr) window = CheckedFindWindowExW(nullptr, nullptr, windowClassName.c_str(), nullptr);
   const Region request = transmitBuffer.GetData();
   COPYDATASTRUCT message{0, request.size, const_cast<std::uint8_t*>(request.data)};
-  DWORD_PTR ignored = 0;
+  DWORD_PTR result = 0;
   CheckedSendMessageTimeoutW(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&message),
-                             SMTO_NOTIMEOUTIFNOTHUNG | SMTO_ERRORONEXIT, config->timeoutMs, &ignored);
+                             SMTO_NOTIMEOUTIFNOTHUNG | SMTO_ERRORONEXIT, config->timeoutMs, &result);
+  return static_cast<LRESULT>(result);
+}
+
+void Engine::AwaitTaken() {
   DWORD result = 0;
   if (!WaitForEvent(events->processedEvent, config->timeoutMs, result)) {
     const DWORD error = GetLastError();
@@ -141,7 +169,6 @@ void Engine::Transmit() {
 
 void Engine::Receive() {
   if (!config) qiv::error::Raise({kSource, 172}, qiv::error::InvalidState);
-  CheckedSetEvent(events->readRequestEvent);
   DWORD result = 0;
   if (!WaitForEvent(events->responseReadyEvent, INFINITE, result)) {
     const DWORD error = GetLastError();

@@ -40,6 +40,8 @@ sciter::value Core::ShowMessageBox(const std::wstring& text, const std::wstring&
     }
   });
   const UINT style = iconStyle | (rtl ? MB_RTLREADING : 0) | buttons;
+  // The box waits for the person: a call's sender must not wait inside its message meanwhile.
+  ReleaseSenderEarly();
   const int id = CheckedMessageBoxW(*window, text.c_str(), caption.c_str(), style);
   const auto label = DefaultButtonLabels().find(id);
   if (label == DefaultButtonLabels().end()) qiv::error::Raise({kSource, 1182}, qiv::error::UnexpectedValue);

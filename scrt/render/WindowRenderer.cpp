@@ -106,9 +106,11 @@ void WindowRenderer::Update() {
     return;
   }
   Rect changed;
-  if (!moved.empty() && LayoutHolds()) {
-    // Boxes only moved or faded: the layout stands.
-    changed = Recompose(moved);
+  // Nothing that the layout reads changed (a script call that touched no
+  // document, a timer with nothing due): the layout stands, and only what
+  // moved or asked to be drawn again is drawn again.
+  if (LayoutHolds()) {
+    if (!moved.empty()) changed = Recompose(moved);
   } else {
     Damage::Snapshot before = std::move(shown);
     Relayout();
@@ -247,6 +249,8 @@ bool WindowRenderer::Handle(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& res
       ScreenToClient(config.hwnd, &at);
       Update();
       if (root && ScrollAt(*root, {at.x + 0.5, at.y + 0.5}, GET_WHEEL_DELTA_WPARAM(wParam) / double(WHEEL_DELTA))) {
+        // The content moved within its box: what a layout shows changed.
+        if (config.view) config.view->Env().ContentChanged();
         Update();
         // What lies under the resting pointer changed with the content.
         Rehover();

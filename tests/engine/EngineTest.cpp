@@ -88,6 +88,27 @@ TEST_F(Channel, ClosingTheWindowAnswersAWaitingCall) {
   EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
 }
 
+// A box waits for the person however long they take: the sender of its call
+// is released before it shows, so no limit of the channel runs out meanwhile,
+// and the answer still comes back to the call that asked.
+TEST_F(Channel, ACallThatWaitsForAPersonOutlastsTheChannelsLimit) {
+  engine.Init(TestConfig(2000));
+  EXPECT_EQ(engine.Call(L"Window", {L"ShowWindow"}), StringList{L"undefined"});
+  BoxPress press{IDOK, {IDOK}};
+  std::thread person([&] {
+    Sleep(4000);
+    press.Run(FindUiWindow());
+  });
+  StringList answer;
+  const std::string error =
+      ErrorOf([&] { answer = engine.Call(L"Box", {L"OK", L"0", L"Message", L"Caption", L"Question", L"Fine"}); });
+  person.join();
+  EXPECT_EQ(error, "no error");
+  EXPECT_EQ(answer, StringList{L"OK"});
+  EXPECT_TRUE(press.found);
+  EXPECT_EQ(engine.Call(L"Echo", {L"a", L"b"}), (StringList{L"b", L"a", L"done"}));
+}
+
 // A wait that does not end within the limit is a hang: the test reports it
 // and ends the program, since the hanging thread cannot be taken back.
 void ExpectEndsWithin(DWORD limitMs, const std::function<void()>& body) {

@@ -172,6 +172,18 @@ TEST_F(RenderWindowTest, HoverRepaintsOnlyWhatChanged) {
   EXPECT_LT(dirty.bottom - dirty.top, kHeight);
 }
 
+// An update after which nothing that the layout reads has changed, such as the
+// one after every call into the page, keeps the boxes; a change lays them out again.
+TEST_F(RenderWindowTest, AnUpdateLaysOutAgainOnlyAfterAChange) {
+  window.Pump();
+  const Box* before = window.renderer->Root();
+  ASSERT_NE(before, nullptr);
+  window.renderer->Update();
+  EXPECT_EQ(window.renderer->Root(), before);
+  ok->SetText("Changed");
+  EXPECT_NE(window.renderer->Root(), before);
+}
+
 TEST_F(RenderWindowTest, TabThenEnterOrSpaceClicksTheFocusedButton) {
   window.view->GetInput().SetFocus(&window.view->MainDocument()->Root());
   auto press = [&](WPARAM key) {
