@@ -86,14 +86,20 @@ def main():
         setup = build_installer(args.nsi, args.plugindir, work, args.define)
         if setup is None:
             return 1
-        try:
-            run = subprocess.run([args.wine, setup], cwd=work, capture_output=True, text=True, timeout=args.timeout)
-        except subprocess.TimeoutExpired:
-            print(f"the installer did not finish within {args.timeout} s")
-            return 1
-        if run.returncode != 0:
-            print(run.stdout + run.stderr)
-            print(f"the installer exited with {run.returncode}")
+        # The output goes to a file, not a pipe: Wine's background services,
+        # started by the first program of a wineserver, inherit it and keep a
+        # pipe open long after the installer has ended.
+        with tempfile.TemporaryFile() as output:
+            try:
+                run = subprocess.run([args.wine, setup], cwd=work, stdin=subprocess.DEVNULL, stdout=output,
+                                     stderr=subprocess.STDOUT, timeout=args.timeout)
+            except subprocess.TimeoutExpired:
+                print(f"the installer did not finish within {args.timeout} s")
+                return 1
+            if run.returncode != 0:
+                output.seek(0)
+                print(output.read().decode(errors="replace"))
+                print(f"the installer exited with {run.returncode}")
         return 1 if check_results(work, args.expected) else 0
     finally:
         shutil.rmtree(work, ignore_errors=True)

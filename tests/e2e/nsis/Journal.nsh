@@ -6,7 +6,17 @@
 Var Journal
 
 !macro JournalOpen
+  !insertmacro UsePrivatePluginsDir
   FileOpen $Journal "$EXEDIR\seen.txt" w
+!macroend
+
+; The installer unpacks its plug-ins into a folder of its own inside the test's
+; folder instead of a new one in the shared temporary folder: installers that
+; start at the same moment could otherwise be given the same name there, and
+; one of them fails to make its folder and aborts before its first command.
+!macro UsePrivatePluginsDir
+  CreateDirectory "$EXEDIR\plugins"
+  UnsafeStrCpy $PLUGINSDIR "$EXEDIR\plugins"
 !macroend
 
 ; The plug-in gets a temporary folder of its own inside the test's folder, so
