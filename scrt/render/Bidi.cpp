@@ -136,23 +136,6 @@ BidiClass ClassOf(char32_t c) {
   return C::L;
 }
 
-char32_t DecodeUtf8(std::string_view s, std::size_t at, std::size_t& length) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char c = byte(at);
-  int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-  length = 1;
-  if (extra < 0) return 0xFFFD;
-  if (extra == 0) return c;
-  if (at + extra >= s.size()) return 0xFFFD;
-  char32_t cp = c & (0x3F >> extra);
-  for (int k = 1; k <= extra; ++k) {
-    if ((byte(at + k) & 0xC0) != 0x80) return 0xFFFD;
-    cp = (cp << 6) | (byte(at + k) & 0x3F);
-  }
-  length = static_cast<std::size_t>(extra) + 1;
-  return cp;
-}
-
 std::vector<int> ResolveLevels(const std::u32string& text, bool rtl) {
   const int base = rtl ? 1 : 0;
   std::vector<int> levels(text.size(), base);
@@ -200,12 +183,7 @@ char32_t Mirrored(char32_t c) {
 
 std::string VisualText(std::string_view utf8, bool rtl) {
   std::u32string text;
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0, n = 0; i < utf8.size(); i += n) {
-    offsets.push_back(i);
-    text.push_back(DecodeUtf8(utf8, i, n));
-  }
-  offsets.push_back(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) text.push_back(qiv::logging::DecodeUtf8(utf8, i));
   std::vector<int> levels = ResolveLevels(text, rtl);
   // L1: white space at the end of the line and before a tab, and the tab,
   // keep the base level.
@@ -220,11 +198,10 @@ std::string VisualText(std::string_view utf8, bool rtl) {
       reset(i);
     }
   std::string out;
-  for (std::size_t i : VisualOrder(levels)) {
-    char32_t mirror = levels[i] % 2 ? Mirrored(text[i]) : text[i];
-    if (mirror != text[i]) qiv::logging::AppendUtf8(out, mirror);
-    else out.append(utf8.substr(offsets[i], offsets[i + 1] - offsets[i]));
-  }
+  // Written from the code points, not copied from the bytes: a broken sequence
+  // comes out as the U+FFFD it was read as.
+  out.reserve(utf8.size());
+  for (std::size_t i : VisualOrder(levels)) qiv::logging::AppendUtf8(out, levels[i] % 2 ? Mirrored(text[i]) : text[i]);
   return out;
 }
 

@@ -31,9 +31,6 @@ enum class BidiClass : unsigned char {
 
 BidiClass ClassOf(char32_t c);
 
-// One code point of UTF-8 text at offset, and how many bytes it takes.
-char32_t DecodeUtf8(std::string_view text, std::size_t offset, std::size_t& length);
-
 // The level of each code point of a paragraph whose base direction is
 // rtl (level 1) or not (level 0): even levels read left to right.
 std::vector<int> ResolveLevels(const std::u32string& text, bool rtl);

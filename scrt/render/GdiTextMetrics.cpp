@@ -1,18 +1,12 @@
 #include "render/GdiTextMetrics.h"
 
+#include <qiv/logging/TextConversion>
+
 #include <usp10.h>
 
 #include <cmath>
 
 namespace scrt::render {
-
-std::wstring Wide(std::string_view utf8) {
-  if (utf8.empty()) return {};
-  int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(n), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), n);
-  return out;
-}
 
 GdiTextMetrics::GdiTextMetrics() : dc(CreateCompatibleDC(nullptr)) {}
 
@@ -25,7 +19,7 @@ HFONT GdiTextMetrics::Get(const Font& font, bool underline) {
   auto key = std::make_pair(font, underline);
   auto it = fonts.find(key);
   if (it != fonts.end()) return it->second;
-  std::wstring family = Wide(font.family);
+  std::wstring family = qiv::logging::Utf8ToWide(font.family);
   HFONT f = CreateFontW(-static_cast<int>(std::lround(font.size)), 0, 0, 0, font.weight, font.italic ? TRUE : FALSE,
                         underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                         ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, family.c_str());
@@ -38,7 +32,7 @@ double GdiTextMetrics::Width(const Font& font, std::string_view text) {
   auto key = std::make_pair(font, std::string(text));
   auto known = widths.find(key);
   if (known != widths.end()) return known->second;
-  std::wstring wide = Wide(text);
+  std::wstring wide = qiv::logging::Utf8ToWide(text);
   if (wide.empty() || !dc) return 0;
   HGDIOBJ old = SelectObject(dc, Get(font, false));
   const int length = static_cast<int>(wide.size());

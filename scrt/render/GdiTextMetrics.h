@@ -31,6 +31,4 @@ private:
   std::map<std::pair<Font, std::string>, double, std::less<>> widths;
 };
 
-std::wstring Wide(std::string_view utf8);
-
 }  // namespace scrt::render

@@ -4,6 +4,8 @@
 #include "render/Bidi.h"
 #include "render/Layout.h"
 
+#include <qiv/logging/TextConversion>
+
 #include <algorithm>
 
 namespace scrt::render {
@@ -99,7 +101,7 @@ double Layout::LayOutLines(Box& box, double cw) {
     if (item.atom) chars.push_back(kObject);
     else if (item.hardBreak) chars.push_back(U'\n');
     else
-      for (std::size_t i = 0, n = 0; i < item.text.size(); i += n) chars.push_back(DecodeUtf8(item.text, i, n));
+      for (std::size_t i = 0; i < item.text.size();) chars.push_back(qiv::logging::DecodeUtf8(item.text, i));
   }
   std::vector<int> levels = NeedsBidi(chars, s.rtl) ? ResolveLevels(chars, s.rtl) : std::vector<int>(chars.size(), 0);
 
@@ -115,9 +117,8 @@ double Layout::LayOutLines(Box& box, double cw) {
       continue;
     }
     std::size_t start = 0;
-    for (std::size_t i = 0, n = 0; i <= item.text.size(); i += n, ++c) {
+    for (std::size_t i = 0;; ++c) {
       bool end = i == item.text.size();
-      if (!end) DecodeUtf8(item.text, i, n);
       if (i > start && (end || levels[c] != levels[c - 1])) {
         std::string part = item.text.substr(start, i - start);
         double w = config.metrics->Width(item.style->font, part);
@@ -126,6 +127,7 @@ double Layout::LayOutLines(Box& box, double cw) {
         start = i;
       }
       if (end) break;
+      qiv::logging::DecodeUtf8(item.text, i);
     }
   }
 

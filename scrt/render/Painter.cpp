@@ -6,6 +6,8 @@
 #include "render/ThemeImage.h"
 #include "render/VectorPath.h"
 
+#include <qiv/logging/TextConversion>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -214,7 +216,7 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     for (const TextFragment& f : box.text) {
       if (!s.visible && f.element == box.element) continue;
       if (f.color.a == 0) continue;  // a transparent text only lends its size
-      std::wstring wide = Wide(f.text);
+      std::wstring wide = qiv::logging::Utf8ToWide(f.text);
       SelectObject(dc, config.text->Get(f.font, f.underline));
       SetTextColor(dc, Ref(f.color));
       ExtTextOutW(dc, Round(f.rect.x), Round(f.rect.y), f.rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(),

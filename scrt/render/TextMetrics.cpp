@@ -1,5 +1,7 @@
 #include "render/TextMetrics.h"
 
+#include <qiv/logging/TextConversion>
+
 #include <tuple>
 
 namespace scrt::render {
@@ -10,8 +12,7 @@ bool Font::operator<(const Font& o) const {
 
 double FixedTextMetrics::Width(const Font& font, std::string_view text) {
   std::size_t points = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++points;
+  for (std::size_t i = 0; i < text.size(); ++points) qiv::logging::DecodeUtf8(text, i);
   return static_cast<double>(points) * font.size * 0.5;
 }
 

@@ -1,7 +1,5 @@
 #include "scrt/script/Value.h"
 
-#include <qiv/logging/TextConversion>
-
 #include <cstring>
 #include <deque>
 #include <mutex>
@@ -90,35 +88,6 @@ bool Value::StrictEquals(const Value& o) const {
     default:
       return u_.p == o.u_.p;
   }
-}
-
-std::u16string Utf8ToUtf16(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size();) {
-    const unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {  // names and most texts: no decoding
-      out.push_back(c);
-      ++i;
-      continue;
-    }
-    qiv::logging::AppendUtf16(out, qiv::logging::DecodeUtf8(s, i));
-  }
-  return out;
-}
-
-std::string Utf16ToUtf8(std::u16string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    uint32_t cp = s[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-      ++i;
-    }
-    qiv::logging::AppendUtf8(out, static_cast<char32_t>(cp));
-  }
-  return out;
 }
 
 }  // namespace scrt::script

@@ -8,6 +8,8 @@
 // takes it, and is never stored (Runtime::ListItems reads it).
 #pragma once
 
+#include <qiv/logging/TextConversion>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -217,7 +219,7 @@ int32_t InternSymbol(std::u16string_view name);
 std::u16string_view SymbolName(int32_t id);
 
 // Text conversions used at the host boundary.
-std::u16string Utf8ToUtf16(std::string_view s);
-std::string Utf16ToUtf8(std::u16string_view s);
+using qiv::logging::Utf16ToUtf8;
+using qiv::logging::Utf8ToUtf16;
 
 }  // namespace scrt::script

@@ -7,6 +7,18 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
+bool IsScalarValue(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
+
+// The code point at text[i], moving i past it: a high surrogate followed by a
+// low one is one code point, any other surrogate is U+FFFD.
+char32_t DecodeUtf16(std::u16string_view text, std::size_t& i) {
+  const char32_t unit = text[i++];
+  if (unit < 0xD800 || unit > 0xDFFF) return unit;
+  if (unit <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
+    return 0x10000 + ((unit - 0xD800) << 10) + (text[i++] - 0xDC00);
+  return kReplacement;
+}
+
 }  // namespace
 
 char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
@@ -29,26 +41,22 @@ char32_t DecodeUtf8(std::string_view text, std::size_t& i) {
     if (i >= text.size() || (byte(i) & 0xC0) != 0x80) return kReplacement;
     cp = (cp << 6) | (byte(i++) & 0x3F);
   }
-  if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-  return cp;
+  return cp >= least && IsScalarValue(cp) ? cp : kReplacement;
 }
 
 void AppendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    return;
   }
+  // Built in place and appended once: one call where each byte appended on
+  // its own would inline the string's growth four times.
+  static constexpr unsigned char kLead[] = {0, 0, 0xC0, 0xE0, 0xF0};
+  const int length = cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+  char bytes[4];
+  for (int k = length - 1; k > 0; --k, cp >>= 6) bytes[k] = static_cast<char>(0x80 | (cp & 0x3F));
+  bytes[0] = static_cast<char>(kLead[length] | cp);
+  out.append(bytes, static_cast<std::size_t>(length));
 }
 
 void AppendUtf16(std::u16string& out, char32_t cp) {
@@ -60,35 +68,55 @@ void AppendUtf16(std::u16string& out, char32_t cp) {
   }
 }
 
-std::wstring Utf8ToWide(std::string_view text) {
-  std::wstring out;
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
-    const char32_t cp = DecodeUtf8(text, i);
-    if (sizeof(wchar_t) == 2 && cp >= 0x10000) {
-      out += static_cast<wchar_t>(0xD800 + ((cp - 0x10000) >> 10));
-      out += static_cast<wchar_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<wchar_t>(cp);
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {  // names and most texts: no decoding
+      out += static_cast<char16_t>(c);
+      ++i;
+      continue;
     }
+    AppendUtf16(out, DecodeUtf8(text, i));
   }
   return out;
 }
 
-std::string WideToUtf8(std::wstring_view text) {
+std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = static_cast<char32_t>(text[i]);
-    if (sizeof(wchar_t) == 2 && cp >= 0xD800 && cp <= 0xDFFF) {
-      const bool paired = cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
-      cp = paired ? 0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(text[++i]) - 0xDC00) : kReplacement;
-    } else if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      cp = kReplacement;
-    }
-    AppendUtf8(out, cp);
-  }
+  for (std::size_t i = 0; i < text.size();) AppendUtf8(out, DecodeUtf16(text, i));
   return out;
+}
+
+// Where wide characters are UTF-16 units they go through the UTF-16
+// conversions, so that each form has one encoder and one decoder; elsewhere
+// a wide character is a code point.
+std::wstring Utf8ToWide(std::string_view text) {
+  if constexpr (sizeof(wchar_t) == 2) {
+    const std::u16string units = Utf8ToUtf16(text);
+    return std::wstring(units.begin(), units.end());
+  } else {
+    std::wstring out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) out += static_cast<wchar_t>(DecodeUtf8(text, i));
+    return out;
+  }
+}
+
+std::string WideToUtf8(std::wstring_view text) {
+  if constexpr (sizeof(wchar_t) == 2) {
+    return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+  } else {
+    std::string out;
+    out.reserve(text.size());
+    for (const wchar_t c : text) {
+      const auto cp = static_cast<char32_t>(c);
+      AppendUtf8(out, IsScalarValue(cp) ? cp : kReplacement);
+    }
+    return out;
+  }
 }
 
 }  // namespace qiv::logging

@@ -23,12 +23,12 @@ std::string Real(const std::string& notation) {
 
 std::string Notation(const std::string& real) {
   std::string out;
-  for (std::size_t i = 0, n = 0; i < real.size(); i += n) {
-    char32_t c = DecodeUtf8(real, i, n);
+  for (std::size_t i = 0; i < real.size();) {
+    char32_t c = qiv::logging::DecodeUtf8(real, i);
     if (c >= 0x05D0 && c < 0x05D0 + 13) out += static_cast<char>('A' + (c - 0x05D0));
     else if (c >= 0x0628 && c < 0x0628 + 13) out += static_cast<char>('N' + (c - 0x0628));
     else if (c == 0x0651) out += '^';
-    else out.append(real, i, n);
+    else qiv::logging::AppendUtf8(out, c);
   }
   return out;
 }
@@ -57,6 +57,31 @@ TEST(Bidi, LinesReadInTheirVisualOrder) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(Notation(VisualText(Real(c.logical), c.rtl)), c.visual) << c.logical << (c.rtl ? " (rtl)" : "");
+}
+
+// Broken UTF-8 reads as one U+FFFD per ill-formed sequence, a neutral that
+// neither mirrors nor carries a direction, and the line comes out as valid text.
+TEST(Bidi, IllFormedSequencesReadAsReplacementCharacters) {
+  struct Case {
+    const char* name;
+    std::string logical;
+    bool rtl;
+    std::string visual;
+  } cases[] = {
+      {"overlong slash", "a\xC0\xAF" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"overlong three bytes", "a\xE0\x80\xAF" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"overlong four bytes", "a\xF0\x80\x80\xAF" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"encoded surrogate", "a\xED\xA0\x80" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"above U+10FFFF", "a\xF4\x90\x80\x80" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"lead byte F7", "a\xF7\xBF\xBF\xBF" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"lone continuation", "a\x80" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"byte FF", "a\xFF" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"cut short by an ASCII letter", "a\xE2\x82" "b", false, "a\xEF\xBF\xBD" "b"},
+      {"cut short by the end", "a\xE2\x82", false, "a\xEF\xBF\xBD"},
+      {"overlong bracket does not mirror", Real("A ") + "\xC0\xA8", true, "\xEF\xBF\xBD " + Real("A")},
+      {"overlong Hebrew letter is no letter", "\xE0\x97\x90" + Real(" B"), false, "\xEF\xBF\xBD " + Real("B")},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VisualText(c.logical, c.rtl), c.visual) << c.name;
 }
 
 TEST(Bidi, ClassesAndLevels) {

@@ -303,6 +303,17 @@ TEST(Layout, MixedDirectionsReadInOrderOnEachLine) {
   EXPECT_DOUBLE_EQ(link.At("#ib").x, 40);
 }
 
+// A broken sequence is one U+FFFD, a neutral: an overlong Hebrew letter
+// neither carries its neighbours' direction nor turns them around.
+TEST(Layout, BrokenTextTakesNoDirection) {
+  const std::string overlongAlef = "\xE0\x97\x90", bet = "\u05D1";
+  Laid laid("<div #p style='width: 100px; font-size: 10px'>ab " + overlongAlef + bet + "</div>");
+  const Box* p = laid.BoxOf("#p");
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(Runs(*p, p->text.at(0).rect.y),
+            (std::vector<Shown>{{"ab " + overlongAlef, 0, false}, {bet, 20, true}}));
+}
+
 TEST(Layout, PicturesTakeTheirNaturalSizeScaledAndKeepTheirShape) {
   dom::VirtualClock clock;
   dom::TimerQueue timers{clock};

@@ -3,6 +3,8 @@
 // scripts whose letters join.
 #include "render/GdiTextMetrics.h"
 
+#include <qiv/logging/TextConversion>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,7 +25,7 @@ int InkWidth(GdiTextMetrics& metrics, const Font& font, const std::string& text,
   HGDIOBJ oldFont = SelectObject(dc, metrics.Get(font, false));
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, RGB(255, 255, 255));
-  std::wstring wide = Wide(text);
+  std::wstring wide = qiv::logging::Utf8ToWide(text);
   ExtTextOutW(dc, kX, 10, rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
   GdiFlush();
   const auto* px = static_cast<const std::uint32_t*>(bits);
@@ -55,6 +57,27 @@ TEST(GdiTextMetrics, RunsDrawAsWideAsTheyMeasure) {
     ASSERT_GT(ink, 0) << c.text;
     EXPECT_NEAR(measured, ink, 3) << c.text;
   }
+}
+
+// Broken UTF-8 measures as the U+FFFD characters the rest of the engine reads
+// it as: one for each ill-formed sequence, however many bytes it has.
+TEST(GdiTextMetrics, IllFormedSequencesMeasureAsReplacementCharacters) {
+  GdiTextMetrics metrics;
+  const Font font{"Tahoma", 13, 400, false};
+  const double replaced = metrics.Width(font, "a\xEF\xBF\xBD" "b");
+  const double twice = metrics.Width(font, "a\xEF\xBF\xBD\xEF\xBF\xBD" "b");
+  ASSERT_GT(twice, replaced);
+  struct Case {
+    const char* name;
+    const char* text;
+  } cases[] = {
+      {"overlong", "a\xC0\xAF" "b"},
+      {"overlong three bytes", "a\xE0\x80\xAF" "b"},
+      {"encoded surrogate", "a\xED\xA0\x80" "b"},
+      {"above U+10FFFF", "a\xF4\x90\x80\x80" "b"},
+      {"cut short", "a\xE2\x82" "b"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(metrics.Width(font, c.text), replaced) << c.name;
 }
 
 }  // namespace
