@@ -124,21 +124,34 @@ class Person:
     def windows(self, *search):
         return self.display.run("xdotool", "search", "--onlyvisible", *search).split()
 
-    def client(self):
-        """The top left corner of the main window's client area on the screen."""
-        for _ in deadline_loop("the installer's window"):
-            for window in self.windows("--class", "setup.exe"):
-                x, y, width, height = self.geometry(window)
-                if width >= CLIENT_WIDTH and height >= CLIENT_HEIGHT:
-                    border = (width - CLIENT_WIDTH) // 2
-                    return x + border, y + height - CLIENT_HEIGHT - border
+    def shown_client(self):
+        """The top left corner of the main window's client area on the screen, or None while it is not shown."""
+        for window in self.windows("--class", "setup.exe"):
+            x, y, width, height = self.geometry(window)
+            if width >= CLIENT_WIDTH and height >= CLIENT_HEIGHT:
+                border = (width - CLIENT_WIDTH) // 2
+                return x + border, y + height - CLIENT_HEIGHT - border
+        return None
 
-    def settle(self):
-        """Returns once two pictures of the client area in a row are the same."""
-        x, y = self.client()
+    def client(self):
+        """The client area's corner, once the main window is shown."""
+        for _ in deadline_loop("the installer's window"):
+            corner = self.shown_client()
+            if corner:
+                return corner
+
+    def settle(self, may_end=False):
+        """Returns once two pictures of the client area in a row are the same;
+        with may_end, also once the window has gone, as it does when the
+        person's last action lets the installer end."""
         before = None
         for _ in deadline_loop("the window to settle", pause=0.05):
-            now = self.display.grab(x, y, CLIENT_WIDTH, CLIENT_HEIGHT)
+            corner = self.shown_client()
+            if not corner:
+                if may_end:
+                    return
+                continue
+            now = self.display.grab(*corner, CLIENT_WIDTH, CLIENT_HEIGHT)
             if now and now == before:
                 return
             before = now
@@ -196,8 +209,8 @@ class Person:
                 raise Failure("the window went")
         else:
             raise Failure(f"unknown action {kind}")
-        if self.windows("--class", "setup.exe") and not self.windows("--name", QUESTION):
-            self.settle()
+        if not self.windows("--name", QUESTION):
+            self.settle(may_end=True)
 
 
 # Where the controls are on their pages, in the client area.
