@@ -2,7 +2,7 @@
 #include <engine/sapi>
 #include <engine/winapi>
 
-#include <algorithm>
+#include <cstring>
 
 namespace components {
 namespace {
@@ -21,11 +21,18 @@ public:
   PinnedFile(const PinnedFile&) = delete;
   PinnedFile& operator=(const PinnedFile&) = delete;
 
+  // Compared through a read-only view of the file: the bytes come from the
+  // system's cache as they are, without a second buffer to fill first.
   bool Holds(const ByteVector& expected) const {
-    ByteVector content(expected.size() + 1);
-    DWORD read = 0;
-    CheckedReadFile(handle, content.data(), static_cast<DWORD>(content.size()), &read, nullptr);
-    return read == expected.size() && std::equal(expected.begin(), expected.end(), content.begin());
+    LARGE_INTEGER size;
+    CheckedGetFileSizeEx(handle, &size);
+    if (size.QuadPart != static_cast<LONGLONG>(expected.size())) return false;
+    if (expected.empty()) return true;  // an empty file has nothing to map
+    const HANDLE mapping = CheckedCreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    const ScopeGuard closeMapping([mapping] { CheckedCloseHandle(mapping); });
+    const void* view = CheckedMapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    const ScopeGuard unmap([view] { CheckedUnmapViewOfFile(view); });
+    return std::memcmp(view, expected.data(), expected.size()) == 0;
   }
 
 private:

@@ -4,7 +4,7 @@
 ; thread and opens the window with its first page. Every time is taken with
 ; the performance counter and written, as raw counts, to times.txt beside the
 ; installer: the counter's frequency, the page, the page timer's own delay,
-; the time to read the counter itself, the plug-in's first call (nothing, or
+; the time to read the counter itself (three times), the plug-in's first call (nothing, or
 ; with SPLIT a no-op nsisShutdown that only extracts and loads the library),
 ; nsisInit, and nsisShutdown. Each interval but the page's holds one reading
 ; of the counter, which the reader takes off again.
@@ -75,7 +75,12 @@ Section
   FileWrite $Times "$0 "
   !insertmacro Elapsed $Start $Shown
   !insertmacro Elapsed $TimerSet $TimerFired
+  ; Three readings of the counter back to back: the reader takes their median.
   !insertmacro Now $8
+  !insertmacro Now $9
+  !insertmacro Elapsed $8 $9
+  !insertmacro Now $8
+  !insertmacro Elapsed $9 $8
   !insertmacro Now $9
   !insertmacro Elapsed $8 $9
 

@@ -4,8 +4,9 @@ Wine and prints what each run took and the medians as BENCH lines.
 
 Half of the runs start the plug-in with a no-op nsisShutdown (the library
 extracted and loaded alone), so the first nsisInit splits into that and the
-rest. Every figure is a median over its runs; the ratio is taken within each
-run, the installer's own page and the plug-in's page one after the other.
+rest. Every figure is a median over its runs, the installer's own page and
+the plug-in's page taken one after the other in each; the goal's ratio is that
+of their medians.
 """
 import argparse
 import os
@@ -31,11 +32,14 @@ def run_once(wine, setup, work):
     with open(times, encoding="utf-8", errors="replace") as f:
         fields = f.read().split()
     frequency = int(fields[0])
-    page, timer, reading, load, init, shutdown = (int(x) * 1000.0 / frequency for x in fields[1:7])
-    if fields[7] != "0,0":
-        sys.exit(f"nsisInit failed with the status pair {fields[7]}")
+    page, timer, *readings, load, init, shutdown = (int(x) * 1000.0 / frequency for x in fields[1:9])
+    if fields[9] != "0,0":
+        sys.exit(f"nsisInit failed with the status pair {fields[9]}")
+    # One reading varies from run to run by as much as the page takes: the
+    # median of three taken back to back stands for it.
+    reading = statistics.median(readings)
     # The page's time and the timer's delay each hold one reading of the counter.
-    return {"page": max(page - timer, 0.001), "timer": timer, "load": max(load - reading, 0.0),
+    return {"page": max(page - timer, 0.001), "timer": timer, "reading": reading, "load": max(load - reading, 0.0),
             "init": init - reading, "shutdown": shutdown - reading}
 
 
@@ -43,7 +47,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--plugindir", required=True)
     parser.add_argument("--wine", required=True)
-    parser.add_argument("--runs", type=int, default=8)
+    parser.add_argument("--runs", type=int, default=16)
     args = parser.parse_args()
     nsi = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firstpage.nsi")
     work = tempfile.mkdtemp(prefix="lumora-firstpage-")
@@ -53,7 +57,7 @@ def main():
         build(nsi, args.plugindir, whole, False)
         build(nsi, args.plugindir, split, True)
         runs = []
-        print("run  kind   nsDialogs page  timer   load     nsisInit  ratio  nsisShutdown (ms)")
+        print("run  kind   nsDialogs page  timer  reading  load     nsisInit  ratio  nsisShutdown (ms)")
         for i in range(args.runs):
             kind = "split" if i % 2 else "whole"
             r = run_once(os.path.abspath(args.wine), split if i % 2 else whole, work)
@@ -61,7 +65,8 @@ def main():
             r["first"] = r["load"] + r["init"]
             r["ratio"] = r["first"] / r["page"]
             runs.append(r)
-            print(f"{i + 1:3}  {kind:5}  {r['page']:14.1f}  {r['timer']:5.1f}  {r['load']:6.1f}  {r['init']:8.1f}"
+            print(f"{i + 1:3}  {kind:5}  {r['page']:14.1f}  {r['timer']:5.1f}  {r['reading']:7.1f}  {r['load']:6.1f}"
+                  f"  {r['init']:8.1f}"
                   f"  {r['ratio']:5.2f}  {r['shutdown']:8.1f}")
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -69,7 +74,9 @@ def main():
     def median(key, kind=None):
         return statistics.median(r[key] for r in runs if kind is None or r["kind"] == kind)
 
-    ratio = median("ratio")
+    # The ratio of the medians: a run's own ratio divides by one short, noisy
+    # page time, and a few such runs would decide the figure.
+    ratio = median("first") / median("page")
     print(f"medians: nsDialogs page {median('page'):.1f} ms, first nsisInit {median('first'):.1f} ms "
           f"(extracting and loading the library {median('load', 'split'):.1f} ms, "
           f"the rest {median('init', 'split'):.1f} ms)")
