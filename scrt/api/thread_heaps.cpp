@@ -30,6 +30,7 @@ public:
   // allocations take the process's heap.
   ~Pool() {
     AcquireSRWLockExclusive(&lock);
+    closed = true;
     const DWORD index = slot.exchange(TLS_OUT_OF_INDEXES);
     while (heaps) {
       Heap* heap = heaps;
@@ -70,12 +71,12 @@ private:
   Heap* Take() {
     AcquireSRWLockExclusive(&lock);
     DWORD index = slot.load(std::memory_order_relaxed);
-    if (index == TLS_OUT_OF_INDEXES) {
+    if (!closed && index == TLS_OUT_OF_INDEXES) {
       index = TlsAlloc();
       slot.store(index, std::memory_order_release);
     }
     Heap* found = nullptr;
-    if (index != TLS_OUT_OF_INDEXES) {
+    if (!closed && index != TLS_OUT_OF_INDEXES) {
       found = heaps;
       while (found && found->taken) found = found->next;
       if (!found) found = Made();
@@ -104,6 +105,7 @@ private:
   std::atomic<DWORD> slot{TLS_OUT_OF_INDEXES};
   SRWLOCK lock = SRWLOCK_INIT;
   Heap* heaps = nullptr;
+  bool closed = false;
 };
 
 // Made before, and so destroyed after, every static object of default priority.
