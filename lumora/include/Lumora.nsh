@@ -8,7 +8,8 @@
 ;   On failure $LumoraMessage holds the error text, $LumoraCount is 0 and the
 ;   error flag is set.
 ;
-;   !addplugindir /x86-unicode "path\to\lumora"
+;   !addplugindir /x86-unicode "path\to\build\out\<brand>\x86-unicode"   ; the brand's lumora.dll
+;   !addincludedir "path\to\lumora\include"                          ; this file
 ;   !include "Lumora.nsh"
 ;   ${Lumora_Init}
 ;   ${Lumora_LanguageCode} $LANGUAGE $0
