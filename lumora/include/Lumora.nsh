@@ -27,6 +27,8 @@ Var LumoraCategory
 Var LumoraCode
 Var LumoraCount
 Var LumoraMessage
+; Only ${Lumora_TakeEvent} and ${Lumora_StateItem} use these two: a script
+; without them gets makensis's warning 6001 for each, which is harmless.
 Var LumoraEvent
 Var LumoraState
 
