@@ -84,6 +84,10 @@ function ShowOverlay() {
     blur: GetPropertyValueFor(Current.page, "view.overlay.blur"),
     grayscale: GetPropertyValueFor(Current.page, "view.overlay.grayscale")
   });
+  // The box that follows keeps the UI thread in its own message loop until the
+  // person answers, and the view lays out what scripts changed only when they
+  // return: the overlay is laid out and drawn now.
+  view.update();
 }
 
 function HideOverlay() {

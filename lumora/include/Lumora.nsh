@@ -8,7 +8,8 @@
 ;   On failure $LumoraMessage holds the error text, $LumoraCount is 0 and the
 ;   error flag is set.
 ;
-;   !addplugindir /x86-unicode "path\to\lumora"
+;   !addplugindir /x86-unicode "path\to\build\out\<brand>\x86-unicode"   ; the brand's lumora.dll
+;   !addincludedir "path\to\lumora\include"                          ; this file
 ;   !include "Lumora.nsh"
 ;   ${Lumora_Init}
 ;   ${Lumora_LanguageCode} $LANGUAGE $0
@@ -26,6 +27,8 @@ Var LumoraCategory
 Var LumoraCode
 Var LumoraCount
 Var LumoraMessage
+; Only ${Lumora_TakeEvent} and ${Lumora_StateItem} use these two: a script
+; without them gets makensis's warning 6001 for each, which is harmless.
 Var LumoraEvent
 Var LumoraState
 

@@ -2,8 +2,11 @@
 // channel with the archive and resource tables that the plug-in carries.
 #include "../engine/UiThread.h"
 
+#include "../ui/WindowPicture.h"
 #include "engine_configuration.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <thread>
 
 namespace {
@@ -56,6 +59,42 @@ TEST(ShippedUi, EachMessageBoxKindAnswersWithTheClickedButtonsEvent) {
   person.join();
   EXPECT_EQ(press.texts[IDYES], L"Ja");
   EXPECT_EQ(press.texts[IDNO], L"Nein");
+  engine.Reset();
+}
+
+// Pixels that are clearly not grey: red, green and blue apart by more than a
+// rounding of the grey filter could leave.
+int ColouredPixels(const shippedui::Picture& picture) {
+  int coloured = 0;
+  for (std::uint32_t px : picture.pixels) {
+    const int r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 24) ++coloured;
+  }
+  return coloured;
+}
+
+TEST(ShippedUi, APageAskingForGreyIsGreyBehindItsMessageBox) {
+  Engine engine;
+  engine.Init(ShippedConfig());
+  engine.Call(L"Init", {});
+  engine.Call(L"ChangeLanguage", {L"en_US"});
+  engine.Call(L"ChangeDefaultValue", {L"view.overlay.grayscale", L"100"});
+  engine.Call(L"LoadPage", {L"Back", L"install/welcome.htm"});
+  engine.Call(L"SwapBuffers", {});
+  const HWND window = FindUiWindow();
+  ASSERT_GT(ColouredPixels(shippedui::Capture(window)), 0) << "the page has colours of its own";
+
+  BoxPress press{IDOK, {IDOK}};
+  int colouredWhileOpen = -1;
+  press.whileOpen = [&] { colouredWhileOpen = ColouredPixels(shippedui::Capture(window)); };
+  std::thread person([&] { press.Run(window); });
+  EXPECT_EQ(engine.Call(L"MessageBox", {L"Text", L"Caption", L"OK", L"Information"}),
+            StringList{L"Event:OKButtonClick"});
+  person.join();
+  ASSERT_TRUE(press.found);
+  EXPECT_EQ(colouredWhileOpen, 0);
+  // The command has ended: the page has its colours again.
+  EXPECT_GT(ColouredPixels(shippedui::Capture(window)), 0);
   engine.Reset();
 }
 

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ struct BoxPress {
   std::map<int, std::wstring> texts;
   RECT box{};
   bool found = false;
+  // What the person does while the box is open, before pressing.
+  std::function<void()> whileOpen;
 
   inline void Run(HWND owner) {
     for (int tries = 0; tries < 500 && !found; ++tries) {
@@ -34,6 +37,7 @@ struct BoxPress {
         }
         GetWindowRect(candidate, &box);
         found = true;
+        if (whileOpen) whileOpen();
         PostMessageW(candidate, WM_COMMAND, MAKEWPARAM(pressId, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(candidate, pressId)));
         break;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "ShippedUi.h"
+#include "WindowPicture.h"
 
 #include <atomic>
 #include <cstdint>
@@ -47,38 +48,6 @@ inline HWND StartUi(components::Engine& engine, int dpi, const wchar_t* page) {
 
 // On the engine's virtual clock: the page's own fades end.
 inline void Settle(HWND window) { Do(window, {"advance", nullptr, 2000}); }
-
-// The client area as the window draws it now, pixel by pixel (no alpha).
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> pixels;
-  bool operator==(const Picture& o) const { return width == o.width && height == o.height && pixels == o.pixels; }
-};
-
-inline Picture Capture(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  Picture p{client.right, client.bottom, {}};
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), p.width, -p.height, 1, 32, BI_RGB};
-  void* bits = nullptr;
-  HDC dc = CreateCompatibleDC(nullptr);
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap) {
-    DeleteDC(dc);
-    return {};
-  }
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-  GdiFlush();
-  const auto* from = static_cast<const std::uint32_t*>(bits);
-  p.pixels.assign(from, from + static_cast<std::size_t>(p.width) * p.height);
-  for (std::uint32_t& px : p.pixels) px &= 0x00FFFFFF;
-  SelectObject(dc, previous);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  return p;
-}
 
 // The window lays everything out again and paints it all, as after a resize.
 inline void LayOutAgain(HWND window) {
