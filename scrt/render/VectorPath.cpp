@@ -1,15 +1,18 @@
 #include "render/VectorPath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 namespace scrt::render {
 namespace {
 
 // Line segments per curve: smooth enough at the sizes controls draw them.
 constexpr int kCurveSteps = 16;
+// The most characters one number is read from (far more than path data writes).
+constexpr std::size_t kNumberWindow = 64;
 
 class PathReader {
 public:
@@ -46,8 +49,13 @@ private:
   bool Number(double& out) {
     Skip();
     if (at >= text.size()) return false;
-    std::string rest(text.substr(at, std::min<std::size_t>(text.size() - at, 64)));
-    const char* begin = rest.c_str();
+    // strtod wants a terminated string: the next few characters, copied to
+    // the stack, since a heap copy per number would cost more than the parse.
+    char rest[kNumberWindow + 1];
+    const std::size_t length = std::min(text.size() - at, kNumberWindow);
+    std::memcpy(rest, text.data() + at, length);
+    rest[length] = 0;
+    const char* begin = rest;
     char* end = nullptr;
     out = std::strtod(begin, &end);
     // strtod also reads "inf", "nan" and hexadecimal, which path data has not.
@@ -188,7 +196,8 @@ std::optional<VectorPath> ParsePathData(std::string_view data) {
   if (!path) return std::nullopt;
   // A figure of one point (a lone move, or what follows a final Z) draws nothing.
   auto& figures = path->figures;
-  for (auto it = figures.begin(); it != figures.end();) it = it->points.size() < 2 ? figures.erase(it) : it + 1;
+  figures.erase(std::remove_if(figures.begin(), figures.end(), [](const auto& f) { return f.points.size() < 2; }),
+                figures.end());
   if (figures.empty()) return std::nullopt;
   return path;
 }
