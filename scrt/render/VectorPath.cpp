@@ -37,8 +37,9 @@ public:
       if (command == 'M') command = 'L';
       if (command == 'm') command = 'l';
     }
+    EndFigure();
     if (path.figures.empty()) return std::nullopt;
-    return path;
+    return std::move(path);
   }
 
 private:
@@ -72,9 +73,22 @@ private:
     return true;
   }
 
+  // The figure being read grows in one buffer that the next figure reuses;
+  // the path keeps a copy of just the right size.
+  void StartFigure(Point at) {
+    EndFigure();
+    figure.push_back(at);
+  }
+
+  // A figure of one point (a lone move, or what follows a final Z) draws nothing.
+  void EndFigure() {
+    if (figure.size() >= 2) path.figures.push_back({{figure.begin(), figure.end()}, closed});
+    figure.clear();
+    closed = false;
+  }
+
   void LineTo(Point p) {
-    if (path.figures.empty()) path.figures.push_back({{current}, false});
-    path.figures.back().points.push_back(p);
+    figure.push_back(p);
     current = p;
   }
 
@@ -108,7 +122,7 @@ private:
         if (!Numbers(v, 2)) return false;
         current = point(v[0], v[1]);
         start = current;
-        path.figures.push_back({{current}, false});
+        StartFigure(current);
         control = current;
         return true;
       case 'L':
@@ -124,10 +138,10 @@ private:
         LineTo({current.x, base.y + v[0]});
         break;
       case 'Z':
-        if (!path.figures.empty()) path.figures.back().closed = true;
+        closed = true;
         current = start;
         // A command after Z starts a new figure at the same point.
-        path.figures.push_back({{current}, false});
+        StartFigure(current);
         break;
       case 'C':
         if (!Numbers(v, 6)) return false;
@@ -162,6 +176,8 @@ private:
   std::string_view text;
   std::size_t at = 0;
   VectorPath path;
+  std::vector<Point> figure;
+  bool closed = false;
   Point current, start, control;
   char last = 0;
 };
@@ -191,16 +207,7 @@ VectorPath VectorPath::FittedTo(const Rect& target) const {
   return out;
 }
 
-std::optional<VectorPath> ParsePathData(std::string_view data) {
-  std::optional<VectorPath> path = PathReader(data).Read();
-  if (!path) return std::nullopt;
-  // A figure of one point (a lone move, or what follows a final Z) draws nothing.
-  auto& figures = path->figures;
-  figures.erase(std::remove_if(figures.begin(), figures.end(), [](const auto& f) { return f.points.size() < 2; }),
-                figures.end());
-  if (figures.empty()) return std::nullopt;
-  return path;
-}
+std::optional<VectorPath> ParsePathData(std::string_view data) { return PathReader(data).Read(); }
 
 std::optional<VectorPath> ParsePathUrl(std::string_view url) {
   constexpr std::string_view kScheme = "path:";
