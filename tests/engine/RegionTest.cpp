@@ -176,6 +176,26 @@ TEST(Container, AForgedSizeCostsOnlyWhatTheStreamHolds) {
   EXPECT_LE(out.capacity(), 2 * std::max<std::size_t>(SampleText().size(), kLzmaDictionarySize));
 }
 
+// A byte of the stream never decodes to more than a few thousand bytes: a
+// size beyond that is refused before the decoder runs or takes any memory.
+TEST(Container, ASizeNoStreamOfItsLengthCouldFillIsRefusedAtOnce) {
+  ByteVector container = Packed(SampleText());
+  const std::uint32_t stream = static_cast<std::uint32_t>(container.size()) - kLzmaHeaderSize;
+  PutU32(container, 0, stream * 8192 + 1);
+  ByteVector out;
+  EXPECT_TRUE(Raises([&] { ViewOf(container).WriteTo(out, RegionMode::Unpack); }, "engine/region", 103, 8));
+  EXPECT_EQ(out.capacity(), 0u);
+}
+
+// The most a stream can give: long runs of one byte, packed by the host's packer.
+TEST(Container, TheMostCompressibleContentStillUnpacks) {
+  const ByteVector plain(4 << 20, 'x');
+  const ByteVector packed = Packed(plain);
+  ByteVector unpacked;
+  ViewOf(packed).WriteTo(unpacked, RegionMode::Unpack);
+  EXPECT_EQ(unpacked, plain);
+}
+
 TEST(Container, AContainerOfNothingDecodesToNothing) {
   const ByteVector empty = Bytes({0, 0, 0, 0, 18, 0, 0, 0, 0x5D, 0, 0, 1, 0, 0, 0, 0, 0, 0});
   ByteVector out = Bytes({1});
