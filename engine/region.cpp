@@ -47,6 +47,15 @@ void UnpackLzma(const Region& region, ByteVector& out) {
   if (unpackedSize > streamSize * kMostBytesPerStreamByte)
     qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
 
+  // The properties are outside input too: the decoder's tables grow with the
+  // literal context bits, to 6 MB for the most a header can ask. The packer
+  // writes 3 of them and no position bits; up to 4 of both together (all that
+  // LZMA2 allows) are accepted, more are refused like properties the decoder
+  // does not know.
+  CLzmaProps props;
+  if (LzmaProps_Decode(&props, region.data + 8, LZMA_PROPS_SIZE) != SZ_OK || props.lc + props.lp > 4)
+    qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
+
   // Within that, the output grows as the stream delivers it, so that a size
   // the stream cannot fill costs no more memory than the stream holds.
   CLzmaDec decoder;
