@@ -38,6 +38,23 @@ void UnpackLzma(const Region& region, ByteVector& out) {
   if (totalSize != region.size) qiv::error::Raise({kSource, 85}, qiv::error::UnexpectedValue);
   // The header is outside input: a forged size must not make us allocate more than any file we would write.
   if (unpackedSize > kFileSizeLimit) qiv::error::Raise({kSource, __LINE__}, qiv::error::SizeTooLarge);
+  // Nor more than its stream can give, which the decoder would refuse after
+  // all its work: a coded bit costs at least 0.022 bits of the stream (the
+  // likeliest probability is 2017/2048) and a symbol of 14 bits gives at most
+  // 273 bytes, so a stream byte decodes to fewer than 7,100 bytes.
+  constexpr std::uint64_t kMostBytesPerStreamByte = 8192;  // that, with a margin
+  const std::uint64_t streamSize = region.size - kLzmaHeaderSize;
+  if (unpackedSize > streamSize * kMostBytesPerStreamByte)
+    qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
+
+  // The properties are outside input too: the decoder's tables grow with the
+  // literal context bits, to 6 MB for the most a header can ask. The packer
+  // writes 3 of them and no position bits; up to 4 of both together (all that
+  // LZMA2 allows) are accepted, more are refused like properties the decoder
+  // does not know.
+  CLzmaProps props;
+  if (LzmaProps_Decode(&props, region.data + 8, LZMA_PROPS_SIZE) != SZ_OK || props.lc + props.lp > 4)
+    qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
 
   // Within that, the output grows as the stream delivers it, so that a size
   // the stream cannot fill costs no more memory than the stream holds.

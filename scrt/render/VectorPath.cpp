@@ -1,15 +1,18 @@
 #include "render/VectorPath.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <string>
+#include <cstring>
 
 namespace scrt::render {
 namespace {
 
 // Line segments per curve: smooth enough at the sizes controls draw them.
 constexpr int kCurveSteps = 16;
+// The most characters one number is read from (far more than path data writes).
+constexpr std::size_t kNumberWindow = 64;
 
 class PathReader {
 public:
@@ -34,8 +37,9 @@ public:
       if (command == 'M') command = 'L';
       if (command == 'm') command = 'l';
     }
+    EndFigure();
     if (path.figures.empty()) return std::nullopt;
-    return path;
+    return std::move(path);
   }
 
 private:
@@ -46,8 +50,13 @@ private:
   bool Number(double& out) {
     Skip();
     if (at >= text.size()) return false;
-    std::string rest(text.substr(at, std::min<std::size_t>(text.size() - at, 64)));
-    const char* begin = rest.c_str();
+    // strtod wants a terminated string: the next few characters, copied to
+    // the stack, since a heap copy per number would cost more than the parse.
+    char rest[kNumberWindow + 1];
+    const std::size_t length = std::min(text.size() - at, kNumberWindow);
+    std::memcpy(rest, text.data() + at, length);
+    rest[length] = 0;
+    const char* begin = rest;
     char* end = nullptr;
     out = std::strtod(begin, &end);
     // strtod also reads "inf", "nan" and hexadecimal, which path data has not.
@@ -64,9 +73,22 @@ private:
     return true;
   }
 
+  // The figure being read grows in one buffer that the next figure reuses;
+  // the path keeps a copy of just the right size.
+  void StartFigure(Point at) {
+    EndFigure();
+    figure.push_back(at);
+  }
+
+  // A figure of one point (a lone move, or what follows a final Z) draws nothing.
+  void EndFigure() {
+    if (figure.size() >= 2) path.figures.push_back({{figure.begin(), figure.end()}, closed});
+    figure.clear();
+    closed = false;
+  }
+
   void LineTo(Point p) {
-    if (path.figures.empty()) path.figures.push_back({{current}, false});
-    path.figures.back().points.push_back(p);
+    figure.push_back(p);
     current = p;
   }
 
@@ -100,7 +122,7 @@ private:
         if (!Numbers(v, 2)) return false;
         current = point(v[0], v[1]);
         start = current;
-        path.figures.push_back({{current}, false});
+        StartFigure(current);
         control = current;
         return true;
       case 'L':
@@ -116,10 +138,10 @@ private:
         LineTo({current.x, base.y + v[0]});
         break;
       case 'Z':
-        if (!path.figures.empty()) path.figures.back().closed = true;
+        closed = true;
         current = start;
         // A command after Z starts a new figure at the same point.
-        path.figures.push_back({{current}, false});
+        StartFigure(current);
         break;
       case 'C':
         if (!Numbers(v, 6)) return false;
@@ -154,6 +176,8 @@ private:
   std::string_view text;
   std::size_t at = 0;
   VectorPath path;
+  std::vector<Point> figure;
+  bool closed = false;
   Point current, start, control;
   char last = 0;
 };
@@ -183,15 +207,7 @@ VectorPath VectorPath::FittedTo(const Rect& target) const {
   return out;
 }
 
-std::optional<VectorPath> ParsePathData(std::string_view data) {
-  std::optional<VectorPath> path = PathReader(data).Read();
-  if (!path) return std::nullopt;
-  // A figure of one point (a lone move, or what follows a final Z) draws nothing.
-  auto& figures = path->figures;
-  for (auto it = figures.begin(); it != figures.end();) it = it->points.size() < 2 ? figures.erase(it) : it + 1;
-  if (figures.empty()) return std::nullopt;
-  return path;
-}
+std::optional<VectorPath> ParsePathData(std::string_view data) { return PathReader(data).Read(); }
 
 std::optional<VectorPath> ParsePathUrl(std::string_view url) {
   constexpr std::string_view kScheme = "path:";

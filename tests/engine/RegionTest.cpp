@@ -1,7 +1,9 @@
 #include <engine/region.h>
+#include <engine/region_lzma.h>
 
 #include "Raises.h"
 
+#include <LzmaEnc.h>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -30,6 +32,25 @@ void PutU32(ByteVector& bytes, std::size_t at, std::uint32_t value) {
 ByteVector Packed(const ByteVector& plain) {
   ByteVector out;
   ViewOf(plain).WriteTo(out, RegionMode::Pack);
+  return out;
+}
+
+// A container as another packer could write it, with other literal context bits.
+ByteVector PackedWith(const ByteVector& plain, unsigned lc, unsigned lp) {
+  CLzmaEncProps props;
+  LzmaEncProps_Init(&props);
+  props.lc = static_cast<int>(lc);
+  props.lp = static_cast<int>(lp);
+  props.dictSize = kLzmaDictionarySize;
+  ByteVector out(kLzmaHeaderSize + plain.size() + plain.size() / 3 + 128);
+  SizeT streamSize = out.size() - kLzmaHeaderSize;
+  SizeT propsSize = LZMA_PROPS_SIZE;
+  EXPECT_EQ(LzmaEncode(out.data() + kLzmaHeaderSize, &streamSize, plain.data(), plain.size(), &props, out.data() + 8,
+                       &propsSize, 0, nullptr, &LzmaAllocator(), &LzmaAllocator()),
+            SZ_OK);
+  out.resize(kLzmaHeaderSize + streamSize);
+  PutU32(out, 0, static_cast<std::uint32_t>(plain.size()));
+  PutU32(out, 4, static_cast<std::uint32_t>(out.size()));
   return out;
 }
 
@@ -175,6 +196,55 @@ TEST(Container, AForgedSizeCostsOnlyWhatTheStreamHolds) {
   EXPECT_TRUE(Raises([&] { ViewOf(container).WriteTo(out, RegionMode::Unpack); }, "engine/region", 103, 8));
   EXPECT_LE(out.capacity(), 2 * std::max<std::size_t>(SampleText().size(), kLzmaDictionarySize));
 }
+
+// A byte of the stream never decodes to more than a few thousand bytes: a
+// size beyond that is refused before the decoder runs or takes any memory.
+TEST(Container, ASizeNoStreamOfItsLengthCouldFillIsRefusedAtOnce) {
+  ByteVector container = Packed(SampleText());
+  const std::uint32_t stream = static_cast<std::uint32_t>(container.size()) - kLzmaHeaderSize;
+  PutU32(container, 0, stream * 8192 + 1);
+  ByteVector out;
+  EXPECT_TRUE(Raises([&] { ViewOf(container).WriteTo(out, RegionMode::Unpack); }, "engine/region", 103, 8));
+  EXPECT_EQ(out.capacity(), 0u);
+}
+
+// The most a stream can give: long runs of one byte, packed by the host's packer.
+TEST(Container, TheMostCompressibleContentStillUnpacks) {
+  const ByteVector plain(4 << 20, 'x');
+  const ByteVector packed = Packed(plain);
+  ByteVector unpacked;
+  ViewOf(packed).WriteTo(unpacked, RegionMode::Unpack);
+  EXPECT_EQ(unpacked, plain);
+}
+
+struct ContextBits {
+  unsigned lc;
+  unsigned lp;
+  bool unpacks;
+};
+
+class LiteralContexts : public testing::TestWithParam<ContextBits> {};
+
+// The packer writes 3 literal context bits and no position bits. Up to 4 of
+// both together (all that LZMA2 allows) unpack; a header asking for more is
+// refused before the decoder takes memory for its tables.
+TEST_P(LiteralContexts, UpToFourBitsTogetherUnpack) {
+  const ByteVector plain = SampleText();
+  const ByteVector container = PackedWith(plain, GetParam().lc, GetParam().lp);
+  ByteVector out;
+  if (GetParam().unpacks) {
+    ViewOf(container).WriteTo(out, RegionMode::Unpack);
+    EXPECT_EQ(out, plain);
+  } else {
+    EXPECT_TRUE(Raises([&] { ViewOf(container).WriteTo(out, RegionMode::Unpack); }, "engine/region", 103, 8));
+    EXPECT_EQ(out.capacity(), 0u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LiteralContexts,
+                         testing::Values(ContextBits{3, 0, true}, ContextBits{4, 0, true}, ContextBits{0, 4, true},
+                                         ContextBits{2, 2, true}, ContextBits{4, 1, false},
+                                         ContextBits{5, 0, false}, ContextBits{8, 4, false}));
 
 TEST(Container, AContainerOfNothingDecodesToNothing) {
   const ByteVector empty = Bytes({0, 0, 0, 0, 18, 0, 0, 0, 0x5D, 0, 0, 1, 0, 0, 0, 0, 0, 0});

@@ -1,5 +1,7 @@
 #include <qiv/error/Exception>
 
+#include "HeapCount.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -77,6 +79,19 @@ TEST(Exception, RaiseThrowsTheSiteWithoutALogger) {
     EXPECT_EQ(e.code, 1);
     EXPECT_STREQ(e.what(), "0x0000000000000001 engine/nsis:17");
   }
+}
+
+// With Debug logging off the throw site renders no text: a handler that
+// never shows it pays nothing for it.
+TEST(Exception, RaiseRendersNothingWhileDebugIsOff) {
+  const int before = HeapAllocations();
+  int during = -1;
+  try {
+    qiv::error::Raise({"engine/nsis", 17}, qiv::error::InvalidArgument);
+  } catch (const Exception&) {
+    during = HeapAllocations() - before;
+  }
+  EXPECT_EQ(during, 0);
 }
 
 TEST(Exception, ReleasingReturnsTheFallback) {

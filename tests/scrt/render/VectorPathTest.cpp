@@ -52,6 +52,8 @@ TEST(VectorPath, CommandsGiveFigures) {
       {"M0 0 L1 0 M 5 5 L 6 6", "0,0 1,0 | 5,5 6,6"},
       {"M2 2 l2 0 z m1 1 l1 0", "2,2 4,2 closed | 3,3 4,3"},  // after Z relative to the figure's start
       {"M 1e1 0 L 0 0", "10,0 0,0"},
+      {"M 1.000000000000000000000000 2 L 0 0", "1,2 0,0"},  // longer than a short string
+      {"M0 0 M1 1 L2 2 M3 3 M4 4 M5 5 L6 6 M7 7", "1,1 2,2 | 5,5 6,6"},  // lone moves between figures
   };
   for (const Case& c : cases) {
     std::optional<VectorPath> path = ParsePathData(c.data);
