@@ -41,6 +41,14 @@ int HexValue(char c) {
   return -1;
 }
 
+// Most identifiers are not keywords; their first letter and length rule out
+// nearly all of the table before a comparison of their text.
+bool IsKeyword(std::string_view word) {
+  for (std::string_view k : kKeywords)
+    if (k.size() == word.size() && k[0] == word[0] && SameText(k, word)) return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsIdentStart(char c) {
@@ -102,14 +110,8 @@ Token Lexer::Next(bool regexAllowed) {
   if (IsIdentStart(c)) {
     size_t start = pos_;
     while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
-    t.text = std::string(text_.substr(start, pos_ - start));
-    t.kind = Tok::Ident;
-    for (std::string_view k : kKeywords) {
-      if (SameText(t.text, k)) {
-        t.kind = Tok::Keyword;
-        break;
-      }
-    }
+    t.text = text_.substr(start, pos_ - start);
+    t.kind = IsKeyword(t.text) ? Tok::Keyword : Tok::Ident;
     return t;
   }
   if ((c >= '0' && c <= '9') || (c == '.' && Peek(1) >= '0' && Peek(1) <= '9')) {
@@ -126,7 +128,7 @@ Token Lexer::Next(bool regexAllowed) {
            (IsIdentChar(text_[pos_]) || (text_[pos_] == '-' && IsIdentChar(Peek(1)))))
       ++pos_;
     t.kind = Tok::Symbol;
-    t.text = std::string(text_.substr(start, pos_ - start));
+    t.text = text_.substr(start, pos_ - start);
     return t;
   }
   if (c == '/' && regexAllowed) {
@@ -211,11 +213,13 @@ void Lexer::Number(Token& t) {
 void Lexer::StringLit(Token& t, char quote) {
   int startLine = line_;
   ++pos_;
-  std::string raw;
+  // Text between escapes is decoded a run at a time, straight from the script.
   std::u16string out;
-  auto flush = [&] {
-    out += Utf8ToUtf16(raw);
-    raw.clear();
+  size_t run = pos_;
+  auto flush = [&](size_t end) {
+    std::string_view piece = text_.substr(run, end - run);
+    if (out.empty()) out = Utf8ToUtf16(piece);
+    else out += Utf8ToUtf16(piece);
   };
   for (;;) {
     if (pos_ >= text_.size()) throw SyntaxError{"Unterminated string", startLine};
@@ -223,15 +227,12 @@ void Lexer::StringLit(Token& t, char quote) {
     if (c == quote) break;
     if (c == '\n') {
       ++line_;
-      raw.push_back(c);
       continue;
     }
-    if (c != '\\') {
-      raw.push_back(c);
-      continue;
-    }
-    flush();
+    if (c != '\\') continue;
+    flush(pos_ - 1);
     char e = pos_ < text_.size() ? text_[pos_++] : '\0';
+    run = pos_;
     switch (e) {
       case 'n': out.push_back(u'\n'); break;
       case 't': out.push_back(u'\t'); break;
@@ -252,52 +253,43 @@ void Lexer::StringLit(Token& t, char quote) {
           ++pos_;
         }
         qiv::logging::AppendUtf16(out, cp);
+        run = pos_;
         break;
       }
-      default: raw.push_back(e); break;
+      default: run = pos_ - 1; break;  // the character itself starts the next run
     }
   }
-  flush();
+  flush(pos_ - 1);
   t.kind = Tok::String;
   t.str = std::move(out);
 }
 
 void Lexer::RegExpLit(Token& t) {
-  ++pos_;
-  std::string raw;
+  size_t start = ++pos_;
   bool inClass = false;
   for (;;) {
     if (pos_ >= text_.size() || text_[pos_] == '\n') Fail("Unterminated regular expression");
     char c = text_[pos_++];
     if (c == '\\') {
-      raw.push_back(c);
-      if (pos_ < text_.size()) raw.push_back(text_[pos_++]);
+      if (pos_ < text_.size()) ++pos_;
       continue;
     }
     if (c == '[') inClass = true;
     if (c == ']') inClass = false;
     if (c == '/' && !inClass) break;
-    raw.push_back(c);
   }
-  std::string flags;
-  while (IsIdentChar(Peek())) flags.push_back(text_[pos_++]);
+  t.text = text_.substr(start, pos_ - 1 - start);
+  size_t flags = pos_;
+  while (IsIdentChar(Peek())) ++pos_;
   t.kind = Tok::RegExp;
-  t.str = Utf8ToUtf16(raw);
-  t.flags = Utf8ToUtf16(flags);
+  t.flags = text_.substr(flags, pos_ - flags);
 }
 
-std::vector<RawPart> Lexer::ReadRaw() {
-  std::vector<RawPart> parts;
-  std::string literal;
+void Lexer::ReadRaw(std::vector<RawPart>& parts) {
+  size_t literal = pos_;
   int literalLine = line_;
   int depth = 0;
-  auto flush = [&] {
-    RawPart p;
-    p.text = Utf8ToUtf16(literal);
-    p.line = literalLine;
-    parts.push_back(std::move(p));
-    literal.clear();
-  };
+  auto flush = [&](size_t end) { parts.push_back({false, text_.substr(literal, end - literal), literalLine}); };
   for (;;) {
     if (pos_ >= text_.size()) Fail("Unterminated stringizer text");
     char c = text_[pos_++];
@@ -308,10 +300,9 @@ std::vector<RawPart> Lexer::ReadRaw() {
       --depth;
     }
     if (c == '{') {
-      flush();
-      RawPart e;
-      e.isExpr = true;
-      e.line = line_;
+      flush(pos_ - 1);
+      int exprLine = line_;
+      size_t source = pos_;
       int braces = 0;
       for (;;) {
         if (pos_ >= text_.size()) Fail("Unterminated expression in stringizer text");
@@ -322,16 +313,13 @@ std::vector<RawPart> Lexer::ReadRaw() {
           if (braces == 0) break;
           --braces;
         }
-        e.source.push_back(d);
       }
-      parts.push_back(std::move(e));
+      parts.push_back({true, text_.substr(source, pos_ - 1 - source), exprLine});
+      literal = pos_;
       literalLine = line_;
-      continue;
     }
-    literal.push_back(c);
   }
-  flush();
-  return parts;
+  flush(pos_ - 1);
 }
 
 }  // namespace scrt::script
