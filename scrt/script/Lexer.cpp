@@ -2,6 +2,7 @@
 
 #include <qiv/logging/TextConversion>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -9,7 +10,7 @@ namespace scrt::script {
 
 namespace {
 
-const std::string_view kKeywords[] = {
+constexpr std::string_view kKeywords[] = {
     "var",   "const",  "function", "class",     "namespace", "include",    "if",    "else",
     "for",   "while",  "do",       "switch",    "case",      "default",    "break", "continue",
     "return", "try",   "catch",    "finally",   "throw",     "new",        "delete", "typeof",
@@ -18,12 +19,45 @@ const std::string_view kKeywords[] = {
 };
 
 // Longest first, so the first match is the right one.
-const std::string_view kPuncts[] = {
+constexpr std::string_view kPuncts[] = {
     ">>>=", "===", "!==", ">>>", "<<=", ">>=", "...", "..", "==", "!=", "<=", ">=", "&&", "||",
     "++",   "--",  "+=",  "-=",  "*=",  "/=",  "%=",  "&=", "|=", "^=", "<<", ">>", "{",  "}",
     "(",    ")",   "[",   "]",   ";",   ",",   ".",   "<",  ">",  "+",  "-",  "*",  "/",  "%",
     "&",    "|",   "^",   "!",   "~",   "?",   ":",   "=",  "@",
 };
+
+// For each first character, the words of a table that start with it, as
+// indices into the table plus one (in the table's order), ended by 0: a word is
+// looked for among the few that can match instead of the whole table.
+using ByFirst = std::array<std::array<uint8_t, 8>, 128>;
+template <size_t N>
+constexpr ByFirst IndexByFirst(const std::string_view (&table)[N]) {
+  ByFirst byFirst{};
+  for (size_t i = 0; i < N; ++i) {
+    auto& list = byFirst[static_cast<unsigned char>(table[i][0])];
+    size_t n = 0;
+    while (list[n] != 0) ++n;
+    list[n] = static_cast<uint8_t>(i + 1);
+  }
+  return byFirst;
+}
+constexpr ByFirst kKeywordsByFirst = IndexByFirst(kKeywords);
+constexpr ByFirst kPunctsByFirst = IndexByFirst(kPuncts);
+
+// The word of `table` that `text` starts with (the first in the table's order
+// when `whole` is false, else the one that is all of it), or an empty view.
+template <size_t N>
+std::string_view FindByFirst(const std::string_view (&table)[N], const ByFirst& byFirst, std::string_view text,
+                             bool whole) {
+  auto first = static_cast<unsigned char>(text[0]);
+  if (first >= byFirst.size()) return {};
+  for (uint8_t i : byFirst[first]) {
+    if (i == 0) break;
+    std::string_view word = table[i - 1];
+    if ((!whole || word.size() == text.size()) && SameText(text.substr(0, word.size()), word)) return word;
+  }
+  return {};
+}
 
 struct UnitName {
   const char* name;
@@ -41,13 +75,7 @@ int HexValue(char c) {
   return -1;
 }
 
-// Most identifiers are not keywords; their first letter and length rule out
-// nearly all of the table before a comparison of their text.
-bool IsKeyword(std::string_view word) {
-  for (std::string_view k : kKeywords)
-    if (k.size() == word.size() && k[0] == word[0] && SameText(k, word)) return true;
-  return false;
-}
+bool IsKeyword(std::string_view word) { return !FindByFirst(kKeywords, kKeywordsByFirst, word, true).empty(); }
 
 }  // namespace
 
@@ -96,15 +124,15 @@ void Lexer::SkipSpace(bool& newline) {
   }
 }
 
-Token Lexer::Next(bool regexAllowed) {
-  Token t;
+void Lexer::Next(Token& t, bool regexAllowed) {
   bool newline = false;
   SkipSpace(newline);
   t.newlineBefore = newline;
   t.line = line_;
+  t.text = {};
   if (pos_ >= text_.size()) {
     t.kind = Tok::Eof;
-    return t;
+    return;
   }
   char c = text_[pos_];
   if (IsIdentStart(c)) {
@@ -112,15 +140,15 @@ Token Lexer::Next(bool regexAllowed) {
     while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
     t.text = text_.substr(start, pos_ - start);
     t.kind = IsKeyword(t.text) ? Tok::Keyword : Tok::Ident;
-    return t;
+    return;
   }
   if ((c >= '0' && c <= '9') || (c == '.' && Peek(1) >= '0' && Peek(1) <= '9')) {
     Number(t);
-    return t;
+    return;
   }
   if (c == '"' || c == '\'') {
     StringLit(t, c);
-    return t;
+    return;
   }
   if (c == '#' && IsIdentStart(Peek(1))) {
     size_t start = ++pos_;
@@ -129,19 +157,17 @@ Token Lexer::Next(bool regexAllowed) {
       ++pos_;
     t.kind = Tok::Symbol;
     t.text = text_.substr(start, pos_ - start);
-    return t;
+    return;
   }
   if (c == '/' && regexAllowed) {
     RegExpLit(t);
-    return t;
+    return;
   }
-  for (std::string_view p : kPuncts) {
-    if (p[0] == c && SameText(text_.substr(pos_, p.size()), p)) {
-      pos_ += p.size();
-      t.kind = Tok::Punct;
-      t.text = p;
-      return t;
-    }
+  if (std::string_view p = FindByFirst(kPuncts, kPunctsByFirst, text_.substr(pos_), false); !p.empty()) {
+    pos_ += p.size();
+    t.kind = Tok::Punct;
+    t.text = p;
+    return;
   }
   Fail(std::string("Unexpected character '") + c + "'");
 }

@@ -70,8 +70,9 @@ class Lexer {
  public:
   Lexer(std::string_view text, int firstLine = 1);
 
-  // Reads the next token; a '/' starts a regular expression when regexAllowed.
-  Token Next(bool regexAllowed);
+  // Reads the next token into t, in place of the one it held; a '/' starts a
+  // regular expression when regexAllowed.
+  void Next(Token& t, bool regexAllowed);
   // Reads raw text up to the ')' that closes an already consumed '(' and
   // appends its pieces, split at the {expression} parts, to `parts`.
   void ReadRaw(std::vector<RawPart>& parts);

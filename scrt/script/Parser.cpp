@@ -49,7 +49,7 @@ class Parser {
   // ---- tokens
 
   void Advance() {
-    cur_ = lex_.Next(regexAllowed_);
+    lex_.Next(cur_, regexAllowed_);
     // After an operand a slash divides; anywhere else it starts a regular expression.
     switch (cur_.kind) {
       case Tok::Ident:
