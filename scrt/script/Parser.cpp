@@ -823,81 +823,71 @@ class Parser {
     return e;
   }
 
-  // Binary operators by precedence level, lowest first.
-  bool BinaryOp(int level, Op& op, bool& logical, bool& isAnd) {
-    logical = false;
+  // The binary operators by precedence level, lowest first (6 is a gap kept
+  // between equality and relations).
+  struct BinaryOperator {
+    std::string_view text;
+    int level;
+    Op op;
+    bool logical;
+    bool isAnd;
+  };
+  static constexpr int kBinaryLevels = 11;
+  static constexpr BinaryOperator kBinaryOperators[] = {
+      {"||", 0, Op::Add, true, false}, {"&&", 1, Op::Add, true, true},  {"|", 2, Op::BitOr, false, false},
+      {"^", 3, Op::BitXor, false, false}, {"&", 4, Op::BitAnd, false, false}, {"==", 5, Op::Eq, false, false},
+      {"!=", 5, Op::Ne, false, false},  {"===", 5, Op::StrictEq, false, false}, {"!==", 5, Op::StrictNe, false, false},
+      {"<", 7, Op::Lt, false, false},   {"<=", 7, Op::Le, false, false}, {">", 7, Op::Gt, false, false},
+      {">=", 7, Op::Ge, false, false},  {"<<", 8, Op::Shl, false, false}, {">>", 8, Op::Shr, false, false},
+      {">>>", 8, Op::UShr, false, false}, {"+", 9, Op::Add, false, false}, {"-", 9, Op::Sub, false, false},
+      {"*", 10, Op::Mul, false, false}, {"/", 10, Op::Div, false, false}, {"%", 10, Op::Mod, false, false},
+  };
+  static constexpr BinaryOperator kInstanceOf{"instanceof", 7, Op::InstanceOf, false, false};
+  static constexpr BinaryOperator kIn{"in", 7, Op::In, false, false};
+  static constexpr BinaryOperator kLike{"like", 7, Op::Like, false, false};
+
+  // The binary operator the current token is, if it is one.
+  const BinaryOperator* BinaryOp() const {
     std::string_view t = cur_.text;
     if (cur_.kind == Tok::Keyword) {
-      if (level == 7) {
-        if (SameText(t, "instanceof")) { op = Op::InstanceOf; return true; }
-        if (SameText(t, "in") && allowIn_) { op = Op::In; return true; }
-        if (SameText(t, "like")) { op = Op::Like; return true; }
-      }
-      return false;
+      if (SameText(t, "instanceof")) return &kInstanceOf;
+      if (SameText(t, "in") && allowIn_) return &kIn;
+      if (SameText(t, "like")) return &kLike;
+      return nullptr;
     }
-    if (cur_.kind != Tok::Punct) return false;
-    switch (level) {
-      case 0: if (SameText(t, "||")) { logical = true; isAnd = false; return true; } return false;
-      case 1: if (SameText(t, "&&")) { logical = true; isAnd = true; return true; } return false;
-      case 2: if (SameText(t, "|")) { op = Op::BitOr; return true; } return false;
-      case 3: if (SameText(t, "^")) { op = Op::BitXor; return true; } return false;
-      case 4: if (SameText(t, "&")) { op = Op::BitAnd; return true; } return false;
-      case 5:
-        if (SameText(t, "==")) { op = Op::Eq; return true; }
-        if (SameText(t, "!=")) { op = Op::Ne; return true; }
-        if (SameText(t, "===")) { op = Op::StrictEq; return true; }
-        if (SameText(t, "!==")) { op = Op::StrictNe; return true; }
-        return false;
-      case 7:
-        if (SameText(t, "<")) { op = Op::Lt; return true; }
-        if (SameText(t, "<=")) { op = Op::Le; return true; }
-        if (SameText(t, ">")) { op = Op::Gt; return true; }
-        if (SameText(t, ">=")) { op = Op::Ge; return true; }
-        return false;
-      case 8:
-        if (SameText(t, "<<")) { op = Op::Shl; return true; }
-        if (SameText(t, ">>")) { op = Op::Shr; return true; }
-        if (SameText(t, ">>>")) { op = Op::UShr; return true; }
-        return false;
-      case 9:
-        if (SameText(t, "+")) { op = Op::Add; return true; }
-        if (SameText(t, "-")) { op = Op::Sub; return true; }
-        return false;
-      case 10:
-        if (SameText(t, "*")) { op = Op::Mul; return true; }
-        if (SameText(t, "/")) { op = Op::Div; return true; }
-        if (SameText(t, "%")) { op = Op::Mod; return true; }
-        return false;
-      default: return false;
-    }
+    if (cur_.kind != Tok::Punct) return nullptr;
+    for (const BinaryOperator& o : kBinaryOperators)
+      if (o.text[0] == t[0] && SameText(o.text, t)) return &o;
+    return nullptr;
   }
 
+  // The operators of `level` and above, each level left to right: an operand
+  // is followed by operators of falling (or equal) levels only, since the
+  // right operand of one takes all that bind more tightly.
   ExprPtr Binary(int level) {
-    if (level == 6) level = 7;  // (kept as a gap between equality and relations)
-    if (level > 10) return Unary();
-    ExprPtr left = Binary(level + 1);
+    ExprPtr left = Unary();
     // The tree of a chain is as deep as the chain is long, and so is its evaluation.
-    for (int operands = 0;; ++operands) {
-      if (operands > kMaxChain) Fail("Expression too long");
-      Op op{};
-      bool logical, isAnd = false;
-      if (!BinaryOp(level, op, logical, isAnd)) return left;
+    int operands[kBinaryLevels] = {};
+    for (;;) {
+      const BinaryOperator* o = BinaryOp();
+      if (!o || o->level < level) return left;
       int line = cur_.line;
       Advance();
-      ExprPtr right = Binary(level + 1);
-      if (logical) {
+      ExprPtr right = Binary(o->level + 1);
+      if (o->logical) {
         auto e = Make<LogicalExpr>(line);
-        e->isAnd = isAnd;
+        e->isAnd = o->isAnd;
         e->left = std::move(left);
         e->right = std::move(right);
         left = std::move(e);
       } else {
         auto e = Make<BinaryExpr>(line);
-        e->op = op;
+        e->op = o->op;
         e->left = std::move(left);
         e->right = std::move(right);
         left = std::move(e);
       }
+      if (++operands[o->level] > kMaxChain) Fail("Expression too long");
     }
   }
 
