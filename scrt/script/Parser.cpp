@@ -177,8 +177,10 @@ class Parser {
         }
       }
     }
-    auto e = Make<ScopedExpr>(line);
+    std::unique_ptr<ScopedExpr> e = spareScoped_ ? std::move(spareScoped_) : std::make_unique<ScopedExpr>();
+    e->line = line;
     e->name = name;
+    e->cache = {};
     return e;
   }
 
@@ -1056,6 +1058,7 @@ class Parser {
       auto t = Make<StringizerTextExpr>(line);
       t->text = Value::String(raw_[first].text);
       EndStringizer(first);
+      spareScoped_.reset(static_cast<ScopedExpr*>(object.release()));
       return t;
     }
     auto m = Make<MemberExpr>(line);
@@ -1286,6 +1289,10 @@ class Parser {
   Lexer lex_;
   Token cur_;
   std::unordered_map<std::string_view, Name> names_;  // by their text in the script
+  // The String node that a String.$(text) was parsed with and no longer
+  // needs: the next name looked up in the namespace chain takes it, which
+  // spares a string table two allocations per text.
+  std::unique_ptr<ScopedExpr> spareScoped_;
   // The parts of the stringizer texts being parsed, innermost last: a
   // stringizer inside an {expression} part adds its own and takes them away.
   std::vector<RawPart> raw_;
