@@ -1003,6 +1003,15 @@ class Parser {
 
   static bool IsStringizerName(Name name) { return !name.str().empty() && name.str()[0] == u'$'; }
 
+  // A stringizer's literal text as the tree keeps it, for as long as the page
+  // lives: decoding reserves a unit per byte, twice what most texts of other
+  // scripts than Latin need, so those are trimmed to their length.
+  static Value KeptText(std::string_view utf8) {
+    std::u16string text = Utf8ToUtf16(utf8);
+    if (text.size() != utf8.size()) text.shrink_to_fit();
+    return Value::String(std::move(text));
+  }
+
   // Reads the text between the parentheses of a call of a $-named function
   // into raw_ and gives the index of its first part.
   size_t ReadStringizerText() {
@@ -1029,7 +1038,7 @@ class Parser {
       const RawPart p = raw_[i];  // a copy: a nested stringizer adds to raw_
       if (!p.isExpr) {
         auto lit = Make<LiteralExpr>(p.line);
-        lit->value = Value::String(p.text);
+        lit->value = KeptText(p.text);
         args.push_back(std::move(lit));
         continue;
       }
@@ -1056,7 +1065,7 @@ class Parser {
     if (IsTextOnly(first) && name == u"$" && object->lkind == LKind::Scoped &&
         static_cast<const ScopedExpr*>(object.get())->name == u"String") {
       auto t = Make<StringizerTextExpr>(line);
-      t->text = Value::String(raw_[first].text);
+      t->text = KeptText(raw_[first].text);
       EndStringizer(first);
       spareScoped_.reset(static_cast<ScopedExpr*>(object.release()));
       return t;
