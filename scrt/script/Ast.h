@@ -29,6 +29,8 @@ class Name {
   const std::u16string& str() const { return s_ ? *s_ : Empty(); }
   operator std::u16string_view() const { return str(); }  // NOLINT: reads as the text
   bool operator==(std::u16string_view o) const { return str() == o; }
+  // Two names of one program are equal exactly when they are the same copy.
+  bool Same(Name o) const { return s_ == o.s_; }
 
  private:
   friend struct Program;

@@ -2,6 +2,7 @@
 
 #include <qiv/logging/TextConversion>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -9,7 +10,7 @@ namespace scrt::script {
 
 namespace {
 
-const std::string_view kKeywords[] = {
+constexpr std::string_view kKeywords[] = {
     "var",   "const",  "function", "class",     "namespace", "include",    "if",    "else",
     "for",   "while",  "do",       "switch",    "case",      "default",    "break", "continue",
     "return", "try",   "catch",    "finally",   "throw",     "new",        "delete", "typeof",
@@ -18,12 +19,45 @@ const std::string_view kKeywords[] = {
 };
 
 // Longest first, so the first match is the right one.
-const std::string_view kPuncts[] = {
+constexpr std::string_view kPuncts[] = {
     ">>>=", "===", "!==", ">>>", "<<=", ">>=", "...", "..", "==", "!=", "<=", ">=", "&&", "||",
     "++",   "--",  "+=",  "-=",  "*=",  "/=",  "%=",  "&=", "|=", "^=", "<<", ">>", "{",  "}",
     "(",    ")",   "[",   "]",   ";",   ",",   ".",   "<",  ">",  "+",  "-",  "*",  "/",  "%",
     "&",    "|",   "^",   "!",   "~",   "?",   ":",   "=",  "@",
 };
+
+// For each first character, the words of a table that start with it, as
+// indices into the table plus one (in the table's order), ended by 0: a word is
+// looked for among the few that can match instead of the whole table.
+using ByFirst = std::array<std::array<uint8_t, 8>, 128>;
+template <size_t N>
+constexpr ByFirst IndexByFirst(const std::string_view (&table)[N]) {
+  ByFirst byFirst{};
+  for (size_t i = 0; i < N; ++i) {
+    auto& list = byFirst[static_cast<unsigned char>(table[i][0])];
+    size_t n = 0;
+    while (list[n] != 0) ++n;
+    list[n] = static_cast<uint8_t>(i + 1);
+  }
+  return byFirst;
+}
+constexpr ByFirst kKeywordsByFirst = IndexByFirst(kKeywords);
+constexpr ByFirst kPunctsByFirst = IndexByFirst(kPuncts);
+
+// The word of `table` that `text` starts with (the first in the table's order
+// when `whole` is false, else the one that is all of it), or an empty view.
+template <size_t N>
+std::string_view FindByFirst(const std::string_view (&table)[N], const ByFirst& byFirst, std::string_view text,
+                             bool whole) {
+  auto first = static_cast<unsigned char>(text[0]);
+  if (first >= byFirst.size()) return {};
+  for (uint8_t i : byFirst[first]) {
+    if (i == 0) break;
+    std::string_view word = table[i - 1];
+    if ((!whole || word.size() == text.size()) && SameText(text.substr(0, word.size()), word)) return word;
+  }
+  return {};
+}
 
 struct UnitName {
   const char* name;
@@ -40,6 +74,8 @@ int HexValue(char c) {
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
 }
+
+bool IsKeyword(std::string_view word) { return !FindByFirst(kKeywords, kKeywordsByFirst, word, true).empty(); }
 
 }  // namespace
 
@@ -88,37 +124,31 @@ void Lexer::SkipSpace(bool& newline) {
   }
 }
 
-Token Lexer::Next(bool regexAllowed) {
-  Token t;
+void Lexer::Next(Token& t, bool regexAllowed) {
   bool newline = false;
   SkipSpace(newline);
   t.newlineBefore = newline;
   t.line = line_;
+  t.text = {};
   if (pos_ >= text_.size()) {
     t.kind = Tok::Eof;
-    return t;
+    return;
   }
   char c = text_[pos_];
   if (IsIdentStart(c)) {
     size_t start = pos_;
     while (pos_ < text_.size() && IsIdentChar(text_[pos_])) ++pos_;
-    t.text = std::string(text_.substr(start, pos_ - start));
-    t.kind = Tok::Ident;
-    for (std::string_view k : kKeywords) {
-      if (SameText(t.text, k)) {
-        t.kind = Tok::Keyword;
-        break;
-      }
-    }
-    return t;
+    t.text = text_.substr(start, pos_ - start);
+    t.kind = IsKeyword(t.text) ? Tok::Keyword : Tok::Ident;
+    return;
   }
   if ((c >= '0' && c <= '9') || (c == '.' && Peek(1) >= '0' && Peek(1) <= '9')) {
     Number(t);
-    return t;
+    return;
   }
   if (c == '"' || c == '\'') {
     StringLit(t, c);
-    return t;
+    return;
   }
   if (c == '#' && IsIdentStart(Peek(1))) {
     size_t start = ++pos_;
@@ -126,20 +156,18 @@ Token Lexer::Next(bool regexAllowed) {
            (IsIdentChar(text_[pos_]) || (text_[pos_] == '-' && IsIdentChar(Peek(1)))))
       ++pos_;
     t.kind = Tok::Symbol;
-    t.text = std::string(text_.substr(start, pos_ - start));
-    return t;
+    t.text = text_.substr(start, pos_ - start);
+    return;
   }
   if (c == '/' && regexAllowed) {
     RegExpLit(t);
-    return t;
+    return;
   }
-  for (std::string_view p : kPuncts) {
-    if (p[0] == c && SameText(text_.substr(pos_, p.size()), p)) {
-      pos_ += p.size();
-      t.kind = Tok::Punct;
-      t.text = p;
-      return t;
-    }
+  if (std::string_view p = FindByFirst(kPuncts, kPunctsByFirst, text_.substr(pos_), false); !p.empty()) {
+    pos_ += p.size();
+    t.kind = Tok::Punct;
+    t.text = p;
+    return;
   }
   Fail(std::string("Unexpected character '") + c + "'");
 }
@@ -211,11 +239,13 @@ void Lexer::Number(Token& t) {
 void Lexer::StringLit(Token& t, char quote) {
   int startLine = line_;
   ++pos_;
-  std::string raw;
+  // Text between escapes is decoded a run at a time, straight from the script.
   std::u16string out;
-  auto flush = [&] {
-    out += Utf8ToUtf16(raw);
-    raw.clear();
+  size_t run = pos_;
+  auto flush = [&](size_t end) {
+    std::string_view piece = text_.substr(run, end - run);
+    if (out.empty()) out = Utf8ToUtf16(piece);
+    else out += Utf8ToUtf16(piece);
   };
   for (;;) {
     if (pos_ >= text_.size()) throw SyntaxError{"Unterminated string", startLine};
@@ -223,15 +253,12 @@ void Lexer::StringLit(Token& t, char quote) {
     if (c == quote) break;
     if (c == '\n') {
       ++line_;
-      raw.push_back(c);
       continue;
     }
-    if (c != '\\') {
-      raw.push_back(c);
-      continue;
-    }
-    flush();
+    if (c != '\\') continue;
+    flush(pos_ - 1);
     char e = pos_ < text_.size() ? text_[pos_++] : '\0';
+    run = pos_;
     switch (e) {
       case 'n': out.push_back(u'\n'); break;
       case 't': out.push_back(u'\t'); break;
@@ -252,52 +279,43 @@ void Lexer::StringLit(Token& t, char quote) {
           ++pos_;
         }
         qiv::logging::AppendUtf16(out, cp);
+        run = pos_;
         break;
       }
-      default: raw.push_back(e); break;
+      default: run = pos_ - 1; break;  // the character itself starts the next run
     }
   }
-  flush();
+  flush(pos_ - 1);
   t.kind = Tok::String;
   t.str = std::move(out);
 }
 
 void Lexer::RegExpLit(Token& t) {
-  ++pos_;
-  std::string raw;
+  size_t start = ++pos_;
   bool inClass = false;
   for (;;) {
     if (pos_ >= text_.size() || text_[pos_] == '\n') Fail("Unterminated regular expression");
     char c = text_[pos_++];
     if (c == '\\') {
-      raw.push_back(c);
-      if (pos_ < text_.size()) raw.push_back(text_[pos_++]);
+      if (pos_ < text_.size()) ++pos_;
       continue;
     }
     if (c == '[') inClass = true;
     if (c == ']') inClass = false;
     if (c == '/' && !inClass) break;
-    raw.push_back(c);
   }
-  std::string flags;
-  while (IsIdentChar(Peek())) flags.push_back(text_[pos_++]);
+  t.text = text_.substr(start, pos_ - 1 - start);
+  size_t flags = pos_;
+  while (IsIdentChar(Peek())) ++pos_;
   t.kind = Tok::RegExp;
-  t.str = Utf8ToUtf16(raw);
-  t.flags = Utf8ToUtf16(flags);
+  t.flags = text_.substr(flags, pos_ - flags);
 }
 
-std::vector<RawPart> Lexer::ReadRaw() {
-  std::vector<RawPart> parts;
-  std::string literal;
+void Lexer::ReadRaw(std::vector<RawPart>& parts) {
+  size_t literal = pos_;
   int literalLine = line_;
   int depth = 0;
-  auto flush = [&] {
-    RawPart p;
-    p.text = Utf8ToUtf16(literal);
-    p.line = literalLine;
-    parts.push_back(std::move(p));
-    literal.clear();
-  };
+  auto flush = [&](size_t end) { parts.push_back({false, text_.substr(literal, end - literal), literalLine}); };
   for (;;) {
     if (pos_ >= text_.size()) Fail("Unterminated stringizer text");
     char c = text_[pos_++];
@@ -308,10 +326,9 @@ std::vector<RawPart> Lexer::ReadRaw() {
       --depth;
     }
     if (c == '{') {
-      flush();
-      RawPart e;
-      e.isExpr = true;
-      e.line = line_;
+      flush(pos_ - 1);
+      int exprLine = line_;
+      size_t source = pos_;
       int braces = 0;
       for (;;) {
         if (pos_ >= text_.size()) Fail("Unterminated expression in stringizer text");
@@ -322,16 +339,13 @@ std::vector<RawPart> Lexer::ReadRaw() {
           if (braces == 0) break;
           --braces;
         }
-        e.source.push_back(d);
       }
-      parts.push_back(std::move(e));
+      parts.push_back({true, text_.substr(source, pos_ - 1 - source), exprLine});
+      literal = pos_;
       literalLine = line_;
-      continue;
     }
-    literal.push_back(c);
   }
-  flush();
-  return parts;
+  flush(pos_ - 1);
 }
 
 }  // namespace scrt::script

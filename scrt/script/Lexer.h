@@ -33,11 +33,14 @@ inline bool SameText(std::string_view a, std::string_view b) {
   return true;
 }
 
+// A token's text and flags are views of the script text (or of the static
+// punctuator table): a token lives only until the parser reads the next one,
+// and the script text outlives the parse.
 struct Token {
   Tok kind = Tok::Eof;
-  std::string text;
+  std::string_view text;  // for a regular expression, its pattern
   std::u16string str;
-  std::u16string flags;
+  std::string_view flags;
   int32_t ival = 0;
   double fval = 0;
   Unit unit = Unit::None;
@@ -55,11 +58,11 @@ struct SyntaxError {
   int line;
 };
 
-// One piece of a stringizer's raw text: literal text or an embedded {expression}.
+// One piece of a stringizer's raw text: literal text or an embedded
+// {expression}, as a view of the script text.
 struct RawPart {
   bool isExpr = false;
-  std::u16string text;  // literal
-  std::string source;   // expression source
+  std::string_view text;  // the literal (UTF-8) or the expression's source
   int line = 1;
 };
 
@@ -67,11 +70,12 @@ class Lexer {
  public:
   Lexer(std::string_view text, int firstLine = 1);
 
-  // Reads the next token; a '/' starts a regular expression when regexAllowed.
-  Token Next(bool regexAllowed);
+  // Reads the next token into t, in place of the one it held; a '/' starts a
+  // regular expression when regexAllowed.
+  void Next(Token& t, bool regexAllowed);
   // Reads raw text up to the ')' that closes an already consumed '(' and
-  // splits it at its {expression} parts.
-  std::vector<RawPart> ReadRaw();
+  // appends its pieces, split at the {expression} parts, to `parts`.
+  void ReadRaw(std::vector<RawPart>& parts);
 
  private:
   [[noreturn]] void Fail(const std::string& message) const;

@@ -1,5 +1,6 @@
 #include "scrt/script/Parser.h"
 
+#include <unordered_map>
 #include <utility>
 
 namespace scrt::script {
@@ -16,7 +17,7 @@ struct FnCtx {
   FuncCode* code = nullptr;
   bool isFile = false;  // a file's top level: only catch variables are slots
   struct Var {
-    std::u16string name;
+    Name name;
     int slot;
     bool readonly;
   };
@@ -48,7 +49,7 @@ class Parser {
   // ---- tokens
 
   void Advance() {
-    cur_ = lex_.Next(regexAllowed_);
+    lex_.Next(cur_, regexAllowed_);
     // After an operand a slash divides; anywhere else it starts a regular expression.
     switch (cur_.kind) {
       case Tok::Ident:
@@ -83,9 +84,9 @@ class Parser {
       case Tok::Integer:
       case Tok::Float:
       case Tok::Length: return "number";
-      case Tok::Symbol: return "#" + t.text;
+      case Tok::Symbol: return "#" + std::string(t.text);
       case Tok::RegExp: return "regular expression";
-      default: return "'" + t.text + "'";
+      default: return "'" + std::string(t.text) + "'";
     }
   }
 
@@ -106,21 +107,26 @@ class Parser {
   void ExpectPunct(std::string_view p) {
     if (!AcceptPunct(p)) Fail("Expected '" + std::string(p) + "' but found " + Describe(cur_));
   }
-  std::u16string ExpectIdent() {
+  // A script mentions the same few names over and over: each distinct text is
+  // converted and interned once, then found by its UTF-8 text.
+  Name Intern(std::string_view utf8) {
+    auto known = names_.find(utf8);
+    if (known != names_.end()) return known->second;
+    Name n = program_->Intern(Utf8ToUtf16(utf8));
+    names_.emplace(utf8, n);
+    return n;
+  }
+  Name ExpectIdent() {
     if (cur_.kind != Tok::Ident) Fail("Expected a name but found " + Describe(cur_));
-    std::u16string n = Utf8ToUtf16(cur_.text);
+    Name n = Intern(cur_.text);
     Advance();
     return n;
   }
   // Member names after '.' may be keywords, or '@' (an element's attributes).
-  std::u16string ExpectMemberName() {
-    if (cur_.IsPunct("@")) {
-      Advance();
-      return u"@";
-    }
-    if (cur_.kind != Tok::Ident && cur_.kind != Tok::Keyword)
+  Name ExpectMemberName() {
+    if (cur_.kind != Tok::Ident && cur_.kind != Tok::Keyword && !cur_.IsPunct("@"))
       Fail("Expected a member name but found " + Describe(cur_));
-    std::u16string n = Utf8ToUtf16(cur_.text);
+    Name n = Intern(cur_.text);
     Advance();
     return n;
   }
@@ -144,9 +150,9 @@ class Parser {
 
   int NewSlot() { return fn_->code->slotCount++; }
 
-  DeclTarget Declare(const std::u16string& name, bool readonly, bool forceLocal = false) {
+  DeclTarget Declare(Name name, bool readonly, bool forceLocal = false) {
     DeclTarget t;
-    t.name = program_->Intern(name);
+    t.name = name;
     t.readonly = readonly;
     if (AtNamespaceLevel() && !forceLocal) return t;
     t.local = true;
@@ -155,24 +161,26 @@ class Parser {
     return t;
   }
 
-  ExprPtr NameRef(const std::u16string& name, int line) {
+  ExprPtr NameRef(Name name, int line) {
     int depth = 0;
     for (FnCtx* f = fn_; f; f = f->parent, ++depth) {
       for (auto b = f->blocks.rbegin(); b != f->blocks.rend(); ++b) {
         for (auto v = b->rbegin(); v != b->rend(); ++v) {
-          if (v->name == name) {
+          if (v->name.Same(name)) {
             auto e = Make<LocalExpr>(line);
             e->depth = depth;
             e->slot = v->slot;
             e->readonly = v->readonly;
-            e->name = program_->Intern(name);
+            e->name = name;
             return e;
           }
         }
       }
     }
-    auto e = Make<ScopedExpr>(line);
-    e->name = program_->Intern(name);
+    std::unique_ptr<ScopedExpr> e = spareScoped_ ? std::move(spareScoped_) : std::make_unique<ScopedExpr>();
+    e->line = line;
+    e->name = name;
+    e->cache = {};
     return e;
   }
 
@@ -184,7 +192,7 @@ class Parser {
 
   // Parsing the parameters and body of a new function: its own activation.
   struct FunctionScope {
-    FunctionScope(Parser& p, const std::u16string& name, int line)
+    FunctionScope(Parser& p, std::u16string_view name, int line)
         : p(p), code(std::make_unique<FuncCode>()), saved(p.fn_), savedLoops(p.loops_), savedSwitches(p.switches_) {
       code->name = name;
       code->line = line;
@@ -200,7 +208,7 @@ class Parser {
       p.loops_ = savedLoops;
       p.switches_ = savedSwitches;
     }
-    int Param(const std::u16string& name) { return p.Declare(name, false, true).slot; }
+    int Param(Name name) { return p.Declare(name, false, true).slot; }
     // "{ statements }"
     void Body() {
       p.ExpectPunct("{");
@@ -234,7 +242,7 @@ class Parser {
       }
     }
     if (cur_.kind == Tok::Keyword) {
-      const std::string& k = cur_.text;
+      std::string_view k = cur_.text;
       if (SameText(k, "var") || SameText(k, "const")) {
         auto s = VarDecl();
         EndStatement();
@@ -245,7 +253,7 @@ class Parser {
         if (cur_.kind == Tok::Ident) return FunctionDecl(line, namespaceBody);
         // An anonymous function at the start of an expression statement.
         auto fe = Make<FunctionExpr>(line);
-        fe->code = Function(u"", line);
+        fe->code = Function(Name(), line);
         return ExpressionStatementFrom(PostfixFrom(std::move(fe)), line);
       }
       if (SameText(k, "class")) return Class();
@@ -298,7 +306,7 @@ class Parser {
       if (SameText(k, "break") || SameText(k, "continue")) {
         bool isBreak = SameText(k, "break");
         if (isBreak ? (loops_ == 0 && switches_ == 0) : loops_ == 0)
-          Fail("'" + k + "' outside of a loop" + (isBreak ? " or switch" : ""));
+          Fail("'" + std::string(k) + "' outside of a loop" + (isBreak ? " or switch" : ""));
         Advance();
         auto s = Make<JumpStmt>(line);
         s->flow = isBreak ? Flow::Break : Flow::Continue;
@@ -351,7 +359,7 @@ class Parser {
     ClassDecl::Event ev = EventParts(line);
     auto call = Make<CallExpr>(line);
     auto on = Make<MemberExpr>(line);
-    on->object = NameRef(u"self", line);
+    on->object = NameRef(program_->Intern(u"self"), line);
     on->name = program_->Intern(u"on");
     call->callee = std::move(on);
     auto nameLit = Make<LiteralExpr>(line);
@@ -369,15 +377,15 @@ class Parser {
   // After "event": the name, an optional $(selector), optional (params), the body.
   ClassDecl::Event EventParts(int line) {
     ClassDecl::Event ev;
-    ev.name = ExpectIdent();
+    ev.name = ExpectIdent().str();
     if (cur_.kind == Tok::Ident && SameText(cur_.text, "$")) {
       Advance();
       auto join = Make<CallExpr>(line);
       auto dollar = Make<MemberExpr>(line);
-      dollar->object = NameRef(u"String", line);
+      dollar->object = NameRef(program_->Intern(u"String"), line);
       dollar->name = program_->Intern(u"$");
       join->callee = std::move(dollar);
-      join->args = StringizerArguments();
+      join->args = StringizerArguments(ReadStringizerText());
       ev.selector = std::move(join);
     }
     FunctionScope fs(*this, ev.name, line);
@@ -423,7 +431,7 @@ class Parser {
     Advance();
     do {
       VarStmt::Declarator d;
-      std::vector<std::u16string> names;
+      std::vector<Name> names;
       if (AcceptPunct("(")) {  // var (x, y) = f();
         d.list = true;
         do names.push_back(ExpectIdent());
@@ -442,7 +450,7 @@ class Parser {
   }
 
   StmtPtr FunctionDecl(int line, bool namespaceBody) {
-    std::u16string name = ExpectIdent();
+    Name name = ExpectIdent();
     auto s = Make<FuncDeclStmt>(line);
     // Declared before the body, so a local function can call itself.
     s->target = Declare(name, false);
@@ -452,8 +460,8 @@ class Parser {
   }
 
   // Parses "(params) { body }" into a new function.
-  const FuncCode* Function(const std::u16string& name, int line, bool bindsOwnName = false) {
-    FunctionScope fs(*this, name, line);
+  const FuncCode* Function(Name name, int line, bool bindsOwnName = false) {
+    FunctionScope fs(*this, name.str(), line);
     FuncCode* code = fs.code.get();
     if (bindsOwnName) code->selfSlot = fs.Param(name);
     ExpectPunct("(");
@@ -463,7 +471,7 @@ class Parser {
           code->restSlot = fs.Param(ExpectIdent());
           break;
         }
-        std::u16string pname = ExpectIdent();
+        Name pname = ExpectIdent();
         if (AcceptPunct("..")) {  // rest parameter: name..
           code->restSlot = fs.Param(pname);
           break;
@@ -505,9 +513,10 @@ class Parser {
     Advance();
     auto c = Make<ClassDecl>(line);
     ++classes_;
-    c->name = ExpectIdent();
+    Name className = ExpectIdent();
+    c->name = className.str();
     if (AcceptPunct(":")) c->base = Unary();
-    c->target = Declare(c->name, false);
+    c->target = Declare(className, false);
     ExpectPunct("{");
     while (!AcceptPunct("}")) {
       if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
@@ -515,10 +524,10 @@ class Parser {
       if (AcceptPunct(";")) continue;
       if (AcceptKeyword("function")) {
         if (AcceptKeyword("this")) {
-          c->ctor = Function(c->name, mline);
+          c->ctor = Function(className, mline);
         } else {
-          std::u16string name = ExpectMemberName();
-          c->methods.push_back({name, Function(name, mline)});
+          Name name = ExpectMemberName();
+          c->methods.push_back({name.str(), Function(name, mline)});
         }
         continue;
       }
@@ -538,7 +547,7 @@ class Parser {
         Advance();
         do {
           ClassDecl::Field f;
-          f.name = ExpectIdent();
+          f.name = ExpectIdent().str();
           if (AcceptPunct("=")) f.init = Assignment();
           c->fields.push_back(std::move(f));
         } while (AcceptPunct(","));
@@ -550,7 +559,7 @@ class Parser {
         Advance();
         do {
           ClassDecl::Field f;
-          f.name = ExpectIdent();
+          f.name = ExpectIdent().str();
           f.readonly = readonly;
           if (AcceptPunct("=")) f.init = Assignment();
           c->statics.push_back(std::move(f));
@@ -566,9 +575,9 @@ class Parser {
   // property name(v) { get { ... } set { ... } }, each part a statement.
   void ClassProperty(ClassDecl& c) {
     ClassDecl::Property prop;
-    prop.name = ExpectMemberName();
+    prop.name = ExpectMemberName().str();
     ExpectPunct("(");
-    std::u16string param = ExpectIdent();
+    Name param = ExpectIdent();
     ExpectPunct(")");
     ExpectPunct("{");
     while (!AcceptPunct("}")) {
@@ -592,8 +601,8 @@ class Parser {
     Advance();
     if (!AtNamespaceLevel()) Fail("A namespace is allowed only outside functions");
     auto n = Make<NamespaceStmt>(line);
-    n->path.push_back(ExpectIdent());
-    while (AcceptPunct(".")) n->path.push_back(ExpectIdent());
+    n->path.push_back(ExpectIdent().str());
+    while (AcceptPunct(".")) n->path.push_back(ExpectIdent().str());
     ExpectPunct("{");
     while (!AcceptPunct("}")) {
       if (cur_.kind == Tok::Eof) Fail("Expected '}' but found end of file");
@@ -614,21 +623,21 @@ class Parser {
       Token savedCur = cur_;
       bool savedRegex = regexAllowed_;
       if (declared) Advance();
-      std::vector<std::pair<std::u16string, int>> names;
+      std::vector<std::pair<Name, int>> names;
       bool isForIn = false;
       if (declared && AcceptPunct("(")) {
         int l1 = cur_.line;
-        std::u16string a = ExpectIdent();
+        Name a = ExpectIdent();
         ExpectPunct(",");
         int l2 = cur_.line;
-        std::u16string b = ExpectIdent();
+        Name b = ExpectIdent();
         ExpectPunct(")");
         names = {{a, l1}, {b, l2}};
         if (!cur_.IsKeyword("in")) Fail("Expected 'in' but found " + Describe(cur_));
         isForIn = true;
       } else if (cur_.kind == Tok::Ident) {
         int l1 = cur_.line;
-        std::u16string a = Utf8ToUtf16(cur_.text);
+        Name a = Intern(cur_.text);
         Advance();
         if (cur_.IsKeyword("in")) {
           names = {{a, l1}};
@@ -754,7 +763,7 @@ class Parser {
     return c;
   }
 
-  static bool AssignOp(const std::string& t, Op& op) {
+  static bool AssignOp(std::string_view t, Op& op) {
     static const std::pair<const char*, Op> ops[] = {
         {"+=", Op::Add},    {"-=", Op::Sub},    {"*=", Op::Mul},     {"/=", Op::Div},
         {"%=", Op::Mod},    {"<<=", Op::Shl},   {">>=", Op::Shr},    {">>>=", Op::UShr},
@@ -816,81 +825,71 @@ class Parser {
     return e;
   }
 
-  // Binary operators by precedence level, lowest first.
-  bool BinaryOp(int level, Op& op, bool& logical, bool& isAnd) {
-    logical = false;
-    const std::string& t = cur_.text;
+  // The binary operators by precedence level, lowest first (6 is a gap kept
+  // between equality and relations).
+  struct BinaryOperator {
+    std::string_view text;
+    int level;
+    Op op;
+    bool logical;
+    bool isAnd;
+  };
+  static constexpr int kBinaryLevels = 11;
+  static constexpr BinaryOperator kBinaryOperators[] = {
+      {"||", 0, Op::Add, true, false}, {"&&", 1, Op::Add, true, true},  {"|", 2, Op::BitOr, false, false},
+      {"^", 3, Op::BitXor, false, false}, {"&", 4, Op::BitAnd, false, false}, {"==", 5, Op::Eq, false, false},
+      {"!=", 5, Op::Ne, false, false},  {"===", 5, Op::StrictEq, false, false}, {"!==", 5, Op::StrictNe, false, false},
+      {"<", 7, Op::Lt, false, false},   {"<=", 7, Op::Le, false, false}, {">", 7, Op::Gt, false, false},
+      {">=", 7, Op::Ge, false, false},  {"<<", 8, Op::Shl, false, false}, {">>", 8, Op::Shr, false, false},
+      {">>>", 8, Op::UShr, false, false}, {"+", 9, Op::Add, false, false}, {"-", 9, Op::Sub, false, false},
+      {"*", 10, Op::Mul, false, false}, {"/", 10, Op::Div, false, false}, {"%", 10, Op::Mod, false, false},
+  };
+  static constexpr BinaryOperator kInstanceOf{"instanceof", 7, Op::InstanceOf, false, false};
+  static constexpr BinaryOperator kIn{"in", 7, Op::In, false, false};
+  static constexpr BinaryOperator kLike{"like", 7, Op::Like, false, false};
+
+  // The binary operator the current token is, if it is one.
+  const BinaryOperator* BinaryOp() const {
+    std::string_view t = cur_.text;
     if (cur_.kind == Tok::Keyword) {
-      if (level == 7) {
-        if (SameText(t, "instanceof")) { op = Op::InstanceOf; return true; }
-        if (SameText(t, "in") && allowIn_) { op = Op::In; return true; }
-        if (SameText(t, "like")) { op = Op::Like; return true; }
-      }
-      return false;
+      if (SameText(t, "instanceof")) return &kInstanceOf;
+      if (SameText(t, "in") && allowIn_) return &kIn;
+      if (SameText(t, "like")) return &kLike;
+      return nullptr;
     }
-    if (cur_.kind != Tok::Punct) return false;
-    switch (level) {
-      case 0: if (SameText(t, "||")) { logical = true; isAnd = false; return true; } return false;
-      case 1: if (SameText(t, "&&")) { logical = true; isAnd = true; return true; } return false;
-      case 2: if (SameText(t, "|")) { op = Op::BitOr; return true; } return false;
-      case 3: if (SameText(t, "^")) { op = Op::BitXor; return true; } return false;
-      case 4: if (SameText(t, "&")) { op = Op::BitAnd; return true; } return false;
-      case 5:
-        if (SameText(t, "==")) { op = Op::Eq; return true; }
-        if (SameText(t, "!=")) { op = Op::Ne; return true; }
-        if (SameText(t, "===")) { op = Op::StrictEq; return true; }
-        if (SameText(t, "!==")) { op = Op::StrictNe; return true; }
-        return false;
-      case 7:
-        if (SameText(t, "<")) { op = Op::Lt; return true; }
-        if (SameText(t, "<=")) { op = Op::Le; return true; }
-        if (SameText(t, ">")) { op = Op::Gt; return true; }
-        if (SameText(t, ">=")) { op = Op::Ge; return true; }
-        return false;
-      case 8:
-        if (SameText(t, "<<")) { op = Op::Shl; return true; }
-        if (SameText(t, ">>")) { op = Op::Shr; return true; }
-        if (SameText(t, ">>>")) { op = Op::UShr; return true; }
-        return false;
-      case 9:
-        if (SameText(t, "+")) { op = Op::Add; return true; }
-        if (SameText(t, "-")) { op = Op::Sub; return true; }
-        return false;
-      case 10:
-        if (SameText(t, "*")) { op = Op::Mul; return true; }
-        if (SameText(t, "/")) { op = Op::Div; return true; }
-        if (SameText(t, "%")) { op = Op::Mod; return true; }
-        return false;
-      default: return false;
-    }
+    if (cur_.kind != Tok::Punct) return nullptr;
+    for (const BinaryOperator& o : kBinaryOperators)
+      if (o.text[0] == t[0] && SameText(o.text, t)) return &o;
+    return nullptr;
   }
 
+  // The operators of `level` and above, each level left to right: an operand
+  // is followed by operators of falling (or equal) levels only, since the
+  // right operand of one takes all that bind more tightly.
   ExprPtr Binary(int level) {
-    if (level == 6) level = 7;  // (kept as a gap between equality and relations)
-    if (level > 10) return Unary();
-    ExprPtr left = Binary(level + 1);
+    ExprPtr left = Unary();
     // The tree of a chain is as deep as the chain is long, and so is its evaluation.
-    for (int operands = 0;; ++operands) {
-      if (operands > kMaxChain) Fail("Expression too long");
-      Op op{};
-      bool logical, isAnd = false;
-      if (!BinaryOp(level, op, logical, isAnd)) return left;
+    int operands[kBinaryLevels] = {};
+    for (;;) {
+      const BinaryOperator* o = BinaryOp();
+      if (!o || o->level < level) return left;
       int line = cur_.line;
       Advance();
-      ExprPtr right = Binary(level + 1);
-      if (logical) {
+      ExprPtr right = Binary(o->level + 1);
+      if (o->logical) {
         auto e = Make<LogicalExpr>(line);
-        e->isAnd = isAnd;
+        e->isAnd = o->isAnd;
         e->left = std::move(left);
         e->right = std::move(right);
         left = std::move(e);
       } else {
         auto e = Make<BinaryExpr>(line);
-        e->op = op;
+        e->op = o->op;
         e->left = std::move(left);
         e->right = std::move(right);
         left = std::move(e);
       }
+      if (++operands[o->level] > kMaxChain) Fail("Expression too long");
     }
   }
 
@@ -898,7 +897,7 @@ class Parser {
     Nesting guard(*this);
     int line = cur_.line;
     if (cur_.kind == Tok::Punct) {
-      const std::string& t = cur_.text;
+      std::string_view t = cur_.text;
       Op op = Op::Not;
       bool unary = true;
       if (SameText(t, "!")) op = Op::Not;
@@ -1002,39 +1001,82 @@ class Parser {
     return args;
   }
 
-  static bool IsStringizerName(const std::u16string& name) { return !name.empty() && name[0] == u'$'; }
+  static bool IsStringizerName(Name name) { return !name.str().empty() && name.str()[0] == u'$'; }
 
-  // The text between the parentheses of a call of a $-named function: literal
-  // parts become strings, {expr} parts expressions.
-  // textOnly, when given, tells whether the parts are one literal text.
-  std::vector<ExprPtr> StringizerArguments(bool* textOnly = nullptr) {
+  // A stringizer's literal text as the tree keeps it, for as long as the page
+  // lives: decoding reserves a unit per byte, twice what most texts of other
+  // scripts than Latin need, so those are trimmed to their length.
+  static Value KeptText(std::string_view utf8) {
+    std::u16string text = Utf8ToUtf16(utf8);
+    if (text.size() != utf8.size()) text.shrink_to_fit();
+    return Value::String(std::move(text));
+  }
+
+  // Reads the text between the parentheses of a call of a $-named function
+  // into raw_ and gives the index of its first part.
+  size_t ReadStringizerText() {
     // cur_ is '(' and the lexer stands right after it.
     if (!cur_.IsPunct("(")) Fail("Expected '(' after a stringizer name");
-    std::vector<RawPart> parts = lex_.ReadRaw();
-    if (textOnly) *textOnly = parts.size() == 1 && !parts[0].isExpr;
+    size_t first = raw_.size();
+    lex_.ReadRaw(raw_);
+    return first;
+  }
+  bool IsTextOnly(size_t first) const { return raw_.size() == first + 1 && !raw_[first].isExpr; }
+  // Past the closing ')' of the stringizer text whose parts start at `first`.
+  void EndStringizer(size_t first) {
+    raw_.resize(first);
+    regexAllowed_ = false;
+    Advance();
+  }
+
+  // The arguments of the stringizer text read from `first` on: literal parts
+  // become strings, {expr} parts expressions.
+  std::vector<ExprPtr> StringizerArguments(size_t first) {
     std::vector<ExprPtr> args;
-    for (auto& p : parts) {
+    args.reserve(raw_.size() - first);
+    for (size_t i = first; i < raw_.size(); ++i) {
+      const RawPart p = raw_[i];  // a copy: a nested stringizer adds to raw_
       if (!p.isExpr) {
         auto lit = Make<LiteralExpr>(p.line);
-        lit->value = Value::String(p.text);
+        lit->value = KeptText(p.text);
         args.push_back(std::move(lit));
         continue;
       }
       Lexer savedLex = lex_;
-      Token savedCur = cur_;
+      Token savedCur = std::move(cur_);
       bool savedRegex = regexAllowed_;
-      lex_ = Lexer(p.source, p.line);
+      lex_ = Lexer(p.text, p.line);
       regexAllowed_ = true;
       Advance();
       args.push_back(Expression());
       if (cur_.kind != Tok::Eof) Fail("Unexpected " + Describe(cur_) + " in a stringizer expression");
       lex_ = savedLex;
-      cur_ = savedCur;
+      cur_ = std::move(savedCur);
       regexAllowed_ = savedRegex;
     }
-    regexAllowed_ = false;
-    Advance();  // past the closing ')'
+    EndStringizer(first);
     return args;
+  }
+
+  // object.$name(text); String.$(text) without {expression} parts is the
+  // literal of the string tables and takes no call, member or argument nodes.
+  ExprPtr MemberStringizer(ExprPtr object, Name name, int line) {
+    size_t first = ReadStringizerText();
+    if (IsTextOnly(first) && name == u"$" && object->lkind == LKind::Scoped &&
+        static_cast<const ScopedExpr*>(object.get())->name == u"String") {
+      auto t = Make<StringizerTextExpr>(line);
+      t->text = KeptText(raw_[first].text);
+      EndStringizer(first);
+      spareScoped_.reset(static_cast<ScopedExpr*>(object.release()));
+      return t;
+    }
+    auto m = Make<MemberExpr>(line);
+    m->name = name;
+    m->object = std::move(object);
+    auto c = Make<CallExpr>(line);
+    c->args = StringizerArguments(first);
+    c->callee = std::move(m);
+    return c;
   }
 
   ExprPtr CallMember(ExprPtr e) {
@@ -1042,27 +1084,15 @@ class Parser {
       if (links > kMaxChain) Fail("Expression too long");
       int line = cur_.line;
       if (AcceptPunct(".")) {
+        Name name = ExpectMemberName();
+        if (IsStringizerName(name) && cur_.IsPunct("(")) {
+          e = MemberStringizer(std::move(e), name, line);
+          continue;
+        }
         auto m = Make<MemberExpr>(line);
-        m->name = program_->Intern(ExpectMemberName());
-        bool stringizer = IsStringizerName(m->name.str()) && cur_.IsPunct("(");
+        m->name = name;
         m->object = std::move(e);
         e = std::move(m);
-        if (stringizer) {
-          bool textOnly = false;
-          std::vector<ExprPtr> args = StringizerArguments(&textOnly);
-          auto* member = static_cast<const MemberExpr*>(e.get());
-          if (textOnly && member->name == u"$" && member->object->lkind == LKind::Scoped &&
-              static_cast<const ScopedExpr*>(member->object.get())->name == u"String") {
-            auto t = Make<StringizerTextExpr>(line);
-            t->text = static_cast<const LiteralExpr*>(args[0].get())->value;
-            e = std::move(t);
-          } else {
-            auto c = Make<CallExpr>(line);
-            c->args = std::move(args);
-            c->callee = std::move(e);
-            e = std::move(c);
-          }
-        }
         continue;
       }
       if (AcceptPunct("[")) {
@@ -1124,25 +1154,25 @@ class Parser {
       }
       case Tok::RegExp: {
         auto r = Make<RegExpExpr>(line);
-        r->pattern = cur_.str;
-        r->flags = cur_.flags;
+        r->pattern = Utf8ToUtf16(cur_.text);
+        r->flags = Utf8ToUtf16(cur_.flags);
         Advance();
         return r;
       }
       case Tok::Ident: {
-        std::u16string name = Utf8ToUtf16(cur_.text);
+        Name name = Intern(cur_.text);
         Advance();
         ExprPtr ref = NameRef(name, line);
         if (IsStringizerName(name) && cur_.IsPunct("(")) {
           auto c = Make<CallExpr>(line);
-          c->args = StringizerArguments();
+          c->args = StringizerArguments(ReadStringizerText());
           c->callee = std::move(ref);
           return c;
         }
         return ref;
       }
       case Tok::Keyword: {
-        const std::string k = cur_.text;
+        std::string_view k = cur_.text;
         if (SameText(k, "this")) {
           Advance();
           if (!cur_.IsKeyword("super")) return Make<ThisExpr>(line);
@@ -1159,7 +1189,7 @@ class Parser {
           }
           ExpectPunct(".");
           auto m = Make<SuperMemberExpr>(line);
-          m->name = program_->Intern(ExpectMemberName());
+          m->name = ExpectMemberName();
           return m;
         }
         if (SameText(k, "null") || SameText(k, "undefined") || SameText(k, "true") || SameText(k, "false")) {
@@ -1172,10 +1202,10 @@ class Parser {
         }
         if (SameText(k, "function")) {
           Advance();
-          std::u16string name;
-          if (cur_.kind == Tok::Ident) name = ExpectIdent();
+          bool named = cur_.kind == Tok::Ident;
+          Name name = named ? ExpectIdent() : Name();
           auto f = Make<FunctionExpr>(line);
-          f->code = Function(name, line, !name.empty());
+          f->code = Function(name, line, named);
           return f;
         }
         if (SameText(k, "new")) {
@@ -1186,7 +1216,7 @@ class Parser {
             int l2 = cur_.line;
             Advance();
             auto m = Make<MemberExpr>(l2);
-            m->name = program_->Intern(ExpectMemberName());
+            m->name = ExpectMemberName();
             m->object = std::move(callee);
             callee = std::move(m);
           }
@@ -1197,7 +1227,7 @@ class Parser {
         break;
       }
       case Tok::Punct: {
-        const std::string& t = cur_.text;
+        std::string_view t = cur_.text;
         if (SameText(t, "(")) {
           Advance();
           bool savedIn = allowIn_;
@@ -1229,18 +1259,18 @@ class Parser {
           bool savedIn = allowIn_;
           allowIn_ = true;
           while (!AcceptPunct("}")) {
-            std::u16string key;
+            Name key;
             if (cur_.kind == Tok::Ident || cur_.kind == Tok::Keyword || cur_.kind == Tok::Symbol)
-              key = Utf8ToUtf16(cur_.text);
+              key = Intern(cur_.text);
             else if (cur_.kind == Tok::String)
-              key = cur_.str;
+              key = program_->Intern(cur_.str);
             else if (cur_.kind == Tok::Integer)
-              key = Utf8ToUtf16(std::to_string(cur_.ival));
+              key = program_->Intern(Utf8ToUtf16(std::to_string(cur_.ival)));
             else
               Fail("Expected a property name but found " + Describe(cur_));
             Advance();
             ExpectPunct(":");
-            o->keys.push_back(program_->Intern(key));
+            o->keys.push_back(key);
             o->values.push_back(Assignment());
             if (!AcceptPunct(",")) {
               AcceptPunct(";");
@@ -1267,6 +1297,14 @@ class Parser {
 
   Lexer lex_;
   Token cur_;
+  std::unordered_map<std::string_view, Name> names_;  // by their text in the script
+  // The String node that a String.$(text) was parsed with and no longer
+  // needs: the next name looked up in the namespace chain takes it, which
+  // spares a string table two allocations per text.
+  std::unique_ptr<ScopedExpr> spareScoped_;
+  // The parts of the stringizer texts being parsed, innermost last: a
+  // stringizer inside an {expression} part adds its own and takes them away.
+  std::vector<RawPart> raw_;
   bool regexAllowed_ = true;
   bool allowIn_ = true;
   int nesting_ = 0;

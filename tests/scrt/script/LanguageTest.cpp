@@ -374,6 +374,15 @@ TEST(Language, LongChainsAreRefused) {
   std::string ok = "return 1";
   for (int i = 0; i < 900; ++i) ok += " + 1";
   EXPECT_EQ(RunSnippet(ok + ";"), "integer:901");
+  // The limit is on a chain of one precedence level, at 1000 operators.
+  std::string longest = "return 1";
+  for (int i = 0; i < 1000; ++i) longest += " - 0";
+  EXPECT_EQ(RunSnippet(longest + ";"), "integer:1");
+  EXPECT_EQ(RunSnippet(longest + " - 0;"), "error:Expression too long");
+  std::string mixed = "return 1 * 1 * 1";
+  for (int i = 0; i < 999; ++i) mixed += " + 1 * 1 * 1";
+  EXPECT_EQ(RunSnippet(mixed + ";"), "integer:1000");
+  EXPECT_EQ(RunSnippet(mixed + " + 1 * 1 + 1;"), "error:Expression too long");
 }
 
 TEST(Language, UnterminatedText) {
