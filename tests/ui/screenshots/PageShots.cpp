@@ -106,7 +106,11 @@ protected:
 };
 
 TEST_F(PageShots, EveryPageAtEachScaleAndRightToLeft) {
-  SetCursorPos(0, 0);  // no page is hovered
+  // No page is hovered: the pointer rests in the far corner of the screen,
+  // where no test opens a window. The display is shared with the other tests
+  // that run at the same time: a pointer put over one of their windows moves
+  // the hover they set up there.
+  SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
   const Variant variants[] = {{"100", L"en_US", 96}, {"150", L"en_US", 144}, {"rtl", L"he_IL", 96}};
   const auto halfway = [](Engine& e) { EXPECT_EQ(e.Call(L"ChangeValue", {L"progress.value", L"16384"}), StringList{}); };
   const Page pages[] = {
