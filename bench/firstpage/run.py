@@ -39,8 +39,10 @@ def run_once(wine, setup, work):
     # median of three taken back to back stands for it.
     reading = statistics.median(readings)
     # The page's time and the timer's delay each hold one reading of the counter.
+    # A step shorter than the readings' own spread (the library's load, a quick
+    # shutdown) can come out below zero: it counts as taking no time.
     return {"page": max(page - timer, 0.001), "timer": timer, "reading": reading, "load": max(load - reading, 0.0),
-            "init": init - reading, "shutdown": shutdown - reading}
+            "init": init - reading, "shutdown": max(shutdown - reading, 0.0)}
 
 
 def main():
@@ -79,7 +81,8 @@ def main():
     ratio = median("first") / median("page")
     print(f"medians: nsDialogs page {median('page'):.1f} ms, first nsisInit {median('first'):.1f} ms "
           f"(extracting and loading the library {median('load', 'split'):.1f} ms, "
-          f"the rest {median('init', 'split'):.1f} ms)")
+          f"the rest {median('init', 'split'):.1f} ms); one reading of the counter {median('reading'):.1f} ms, "
+          f"taken off each step, so that a step shorter than its spread reads as 0")
     shutdown = median("shutdown")
     print(f"BENCH|first nsisInit against an nsDialogs page|{ratio:.2f}x|<= 2x|{'yes' if ratio <= 2 else 'no'}")
     print(f"BENCH|nsisShutdown|{shutdown:.1f} ms|<= 100 ms|{'yes' if shutdown <= 100 else 'no'}")
