@@ -113,7 +113,11 @@ bool Document::Build(std::string_view html) {
   }
   Expand(*root, 0);
   CollectResources(*root);
-  environment.InvalidateStyles();
+  // A frame's page and its sheets reach the frame and what lies below it.
+  if (parent)
+    frame->InvalidateStylesKeepingAncestors(*parent);
+  else
+    environment.InvalidateStyles();
   building = false;
   // A document past its load's budget is refused: none of its scripts run
   // and nothing of it binds. Frames can only find out once they have loaded.

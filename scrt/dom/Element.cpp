@@ -118,7 +118,7 @@ void Element::SetState(State state, bool on) {
   std::uint32_t next = on ? (states | state) : (states & ~static_cast<std::uint32_t>(state));
   if (next == states) return;
   states = next;
-  if (Document* doc = OwnerDocument()) doc->Env().InvalidateStyles();
+  if (Document* doc = OwnerDocument()) InvalidateStylesKeepingAncestors(*doc);
 }
 
 std::vector<Element*> Element::ChildElements() const {
@@ -184,7 +184,7 @@ void Element::Insert(std::shared_ptr<Node> node, std::size_t index) {
   children.insert(children.begin() + index, node);
   node->parent = this;
   if (doc) {
-    doc->Env().InvalidateStyles();
+    InvalidateStylesKeepingAncestors(*doc);
     doc->Inserted(*node);
   }
 }
@@ -304,8 +304,30 @@ bool Element::RestyleAlone(Document& doc) {
   return true;
 }
 
-const ComputedStyle& Element::Style() const {
-  Document* doc = OwnerDocument();
+void Element::InvalidateStylesKeepingAncestors(Document& doc) {
+  Environment& env = doc.Env();
+  const std::uint64_t was = env.StyleGeneration();
+  env.InvalidateStyles();
+  // A rule tests an element, its ancestors, its earlier siblings and theirs,
+  // its later siblings' presence and its children's (":empty"), never what
+  // lies deeper; styles pass downwards only. So a change of this element's
+  // states or children reaches this element, what lies below it and below
+  // its later siblings, but no ancestor: each that is current keeps its
+  // style, from the root down to the first that is not current or whose
+  // values move with time in a transition.
+  std::vector<const Element*> ancestors;
+  for (const Element* p = Parent(); p; p = p->Parent()) ancestors.push_back(p);
+  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
+    const Element& a = **it;
+    if (a.styleGeneration != was || a.transitions) break;
+    a.styleGeneration = env.StyleGeneration();
+    if (a.generatedGeneration == was) a.generatedGeneration = env.StyleGeneration();
+  }
+}
+
+const ComputedStyle& Element::Style() const { return StyleIn(OwnerDocument()); }
+
+const ComputedStyle& Element::StyleIn(const Document* doc) const {
   if (!doc) {
     style = ComputeStyle(*this, nullptr);
     styleGeneration = 0;
