@@ -47,12 +47,12 @@ std::optional<double> ComputedStyle::GetPx(std::string_view property) const {
 
 bool IsInheritedProperty(std::string_view p) {
   if (p.substr(0, 2) == "--") return true;
-  static const char* const inherited[] = {"color",           "direction",      "font-family",  "font-size",
-                                          "font-weight",     "font-style",     "font-rendering-mode",
-                                          "line-height",     "visibility",     "text-align",   "horizontal-align", "white-space",
-                                          "cursor",          "letter-spacing", "word-spacing", "text-transform",
-                                          "list-style-type", "border-spacing", "quotes",       "text-decoration-color"};
-  for (const char* name : inherited)
+  static constexpr std::string_view inherited[] = {
+      "color", "direction", "font-family", "font-size", "font-weight",
+      "font-style", "font-rendering-mode", "line-height", "visibility", "text-align",
+      "horizontal-align", "white-space", "cursor", "letter-spacing", "word-spacing",
+      "text-transform", "list-style-type", "border-spacing", "quotes", "text-decoration-color"};
+  for (std::string_view name : inherited)
     if (p == name) return true;
   return false;
 }
