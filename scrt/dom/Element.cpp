@@ -159,9 +159,12 @@ void Element::Append(std::shared_ptr<Node> node) { Insert(std::move(node), child
 
 void Element::Insert(std::shared_ptr<Node> node, std::size_t index) {
   if (!node) return;
-  // An element cannot hold itself or one of its ancestors.
-  for (const Element* p = this; p; p = p->Parent())
-    if (p == node.get()) return;
+  // An element cannot hold itself or one of its ancestors, which all have
+  // children: a new or empty node needs no look upwards.
+  if (node.get() == this) return;
+  if (node->IsElement() && !static_cast<Element*>(node.get())->children.empty())
+    for (const Element* p = Parent(); p; p = p->Parent())
+      if (p == node.get()) return;
   if (node->IsElement() && static_cast<Element*>(node.get())->IsDocumentRoot()) return;
   Document* doc = OwnerDocument();
   if (Element* old = node->parent) {
@@ -314,14 +317,13 @@ void Element::InvalidateStylesKeepingAncestors(Document& doc) {
   // states or children reaches this element, what lies below it and below
   // its later siblings, but no ancestor: each that is current keeps its
   // style, from the root down to the first that is not current or whose
-  // values move with time in a transition.
-  std::vector<const Element*> ancestors;
-  for (const Element* p = Parent(); p; p = p->Parent()) ancestors.push_back(p);
-  for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it) {
-    const Element& a = **it;
-    if (a.styleGeneration != was || a.transitions) break;
-    a.styleGeneration = env.StyleGeneration();
-    if (a.generatedGeneration == was) a.generatedGeneration = env.StyleGeneration();
+  // values move with time in a transition: those above the highest such.
+  const Element* highest = nullptr;
+  for (const Element* a = Parent(); a; a = a->Parent())
+    if (a->styleGeneration != was || a->transitions) highest = a;
+  for (const Element* a = highest ? highest->Parent() : Parent(); a; a = a->Parent()) {
+    a->styleGeneration = env.StyleGeneration();
+    if (a->generatedGeneration == was) a->generatedGeneration = env.StyleGeneration();
   }
 }
 
