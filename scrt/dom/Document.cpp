@@ -144,8 +144,7 @@ void Document::Expand(Element& element, int depth) {
     std::vector<std::shared_ptr<Node>> nodes;
     if (!src.empty() && depth < kMaxIncludeDepth) {
       std::string absolute = Resolve(src);
-      if (std::optional<std::string> text = Fetch(absolute, ResourceKind::Document)) nodes = ParseFragment(*text);
-      for (const auto& n : nodes) Rebase(*n, absolute);
+      if (std::optional<std::string> text = Fetch(absolute, ResourceKind::Document)) nodes = Included(absolute, *text);
     }
     std::size_t index = static_cast<std::size_t>(inc->Index());
     inc->Detach();
@@ -154,6 +153,37 @@ void Document::Expand(Element& element, int depth) {
       if (n->IsElement()) Expand(static_cast<Element&>(*n), depth + 1);
     }
   }
+}
+
+std::vector<std::shared_ptr<Node>> Document::Included(const std::string& includeUrl, const std::string& text) {
+  auto [at, first] = budget->included.try_emplace(includeUrl);
+  LoadBudget::Parsed& parsed = at->second;
+  if (first || parsed.text != text) {
+    parsed.text = text;
+    parsed.nodes = ParseFragment(text);
+    for (const auto& n : parsed.nodes) Rebase(*n, includeUrl);
+  }
+  std::vector<std::shared_ptr<Node>> nodes;
+  nodes.reserve(parsed.nodes.size());
+  for (const auto& n : parsed.nodes) nodes.push_back(CopyOfParsed(*n));
+  return nodes;
+}
+
+std::shared_ptr<Node> Document::CopyOfParsed(const Node& node) {
+  if (!node.IsElement()) {
+    const auto& text = static_cast<const TextNode&>(node);
+    return TextNode::Create(text.Data(), text.Type() == NodeType::Comment);
+  }
+  const auto& from = static_cast<const Element&>(node);
+  std::shared_ptr<Element> copy = Element::Create(from.tag);
+  copy->attributes = from.attributes;
+  copy->inlineStyle = from.inlineStyle;
+  copy->children.reserve(from.children.size());
+  for (const auto& child : from.children) {
+    copy->children.push_back(CopyOfParsed(*child));
+    copy->children.back()->parent = copy.get();
+  }
+  return copy;
 }
 
 void Document::CollectResources(Element& element) {

@@ -13,6 +13,7 @@
 #include "dom/Environment.h"
 #include "dom/StyleCollection.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,11 +83,23 @@ private:
     int fetches = 0;
     int frames = 0;
     bool exceeded = false;
+    // Included files as parsed and rebased on their URLs, by URL: a file
+    // included again in the same load is copied, not parsed again.
+    struct Parsed {
+      std::string text;
+      std::vector<std::shared_ptr<Node>> nodes;
+    };
+    std::map<std::string, Parsed, std::less<>> included;
   };
 
   // Builds the document; false when it ran out of its load's budget.
   bool Build(std::string_view html);
   void Expand(Element& element, int depth);
+  // The nodes of the included file at url, which holds text.
+  std::vector<std::shared_ptr<Node>> Included(const std::string& url, const std::string& text);
+  // A copy of a parsed node and what lies below it, as parsing the same
+  // markup again builds it.
+  static std::shared_ptr<Node> CopyOfParsed(const Node& node);
   void CollectResources(Element& element);
   void LoadFrames(Element& element);
   void BindSubtree(Element& element);

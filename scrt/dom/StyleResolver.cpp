@@ -201,8 +201,9 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
       owner = &e;
     } else {
       for (const Element* p = generated ? &e : e.ParentInDocument(); p; p = p->ParentInDocument()) {
-        std::string own = p->StyleIn(doc).Get("style-set");
-        set = SetName(&own);
+        const auto& values = p->StyleIn(doc).Values();
+        auto own = values.find("style-set");
+        set = SetName(own == values.end() ? nullptr : &own->second);
         if (!set.empty()) {
           owner = p;
           break;
