@@ -146,6 +146,7 @@ std::optional<double> Relative(const std::string& value, double base) {
 // level (a font size in em) or follow each child's own font (a line height
 // in %). Plain numbers stay factors of each element's own font size.
 void ResolveFontLengths(ComputedStyle& style, const ComputedStyle* parent) {
+  if (!style.Has("font-size") && !style.Has("line-height")) return;
   constexpr double kMedium = 16;
   double parentSize = kMedium;
   if (parent)
@@ -224,8 +225,10 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
     return std::tie(a->level, a->specificity, a->order) < std::tie(b->level, b->specificity, b->order);
   });
 
+  // A document's root inherits from its frame, which lives in another document.
   const Element* parentElement = generated ? &e : e.Parent();
-  const ComputedStyle* parent = parentElement ? &parentElement->Style() : nullptr;
+  const ComputedStyle* parent = nullptr;
+  if (parentElement) parent = &(generated || !e.IsDocumentRoot() ? parentElement->StyleIn(doc) : parentElement->Style());
   ComputedStyle style;
   if (parent)
     for (const auto& [name, value] : parent->Values())
