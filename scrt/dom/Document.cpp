@@ -105,7 +105,8 @@ bool Document::Build(std::string_view html) {
   Document* parent = frame ? frame->OwnerDocument() : nullptr;
   budget = parent && parent->budget ? parent->budget : &own;
   building = true;
-  root = ParseDocument(html);
+  root = std::static_pointer_cast<Element>(
+      Parse(budget->pages, url, html, [&] { return std::vector<std::shared_ptr<Node>>{ParseDocument(html)}; }).front());
   root->document = this;
   if (frame) {
     frame->children.push_back(root);
@@ -144,7 +145,12 @@ void Document::Expand(Element& element, int depth) {
     std::vector<std::shared_ptr<Node>> nodes;
     if (!src.empty() && depth < kMaxIncludeDepth) {
       std::string absolute = Resolve(src);
-      if (std::optional<std::string> text = Fetch(absolute, ResourceKind::Document)) nodes = Included(absolute, *text);
+      if (std::optional<std::string> text = Fetch(absolute, ResourceKind::Document))
+        nodes = Parse(budget->included, absolute, *text, [&] {
+          std::vector<std::shared_ptr<Node>> parsed = ParseFragment(*text);
+          for (const auto& n : parsed) Rebase(*n, absolute);
+          return parsed;
+        });
     }
     std::size_t index = static_cast<std::size_t>(inc->Index());
     inc->Detach();
@@ -155,17 +161,19 @@ void Document::Expand(Element& element, int depth) {
   }
 }
 
-std::vector<std::shared_ptr<Node>> Document::Included(const std::string& includeUrl, const std::string& text) {
-  auto [at, first] = budget->included.try_emplace(includeUrl);
-  LoadBudget::Parsed& parsed = at->second;
-  if (first || parsed.text != text) {
-    parsed.text = text;
-    parsed.nodes = ParseFragment(text);
-    for (const auto& n : parsed.nodes) Rebase(*n, includeUrl);
+std::vector<std::shared_ptr<Node>> Document::Parse(
+    std::map<std::string, LoadBudget::Parsed, std::less<>>& parsed, const std::string& fileUrl, std::string_view text,
+    const std::function<std::vector<std::shared_ptr<Node>>()>& parse) const {
+  LoadBudget::Parsed& file = parsed[fileUrl];
+  // Most files come once: the first time, the nodes are parsed for the caller alone.
+  if (!file.seen || file.text != text) {
+    file = {std::string(text), true, {}};
+    return parse();
   }
+  if (file.nodes.empty()) file.nodes = parse();
   std::vector<std::shared_ptr<Node>> nodes;
-  nodes.reserve(parsed.nodes.size());
-  for (const auto& n : parsed.nodes) nodes.push_back(CopyOfParsed(*n));
+  nodes.reserve(file.nodes.size());
+  for (const auto& n : file.nodes) nodes.push_back(CopyOfParsed(*n));
   return nodes;
 }
 
