@@ -101,9 +101,9 @@ private:
   void Expand(Element& element, int depth);
   // The nodes that parse(text) gives for the file at url, as the load parsed
   // them before.
-  std::vector<std::shared_ptr<Node>> Parse(std::map<std::string, LoadBudget::Parsed, std::less<>>& parsed,
-                                           const std::string& url, std::string_view text,
-                                           const std::function<std::vector<std::shared_ptr<Node>>()>& parse) const;
+  static std::vector<std::shared_ptr<Node>> Parse(std::map<std::string, LoadBudget::Parsed, std::less<>>& parsed,
+                                                  const std::string& url, std::string_view text,
+                                                  const std::function<std::vector<std::shared_ptr<Node>>()>& parse);
   // A copy of a parsed node and what lies below it, as parsing the same
   // markup again builds it.
   static std::shared_ptr<Node> CopyOfParsed(const Node& node);

@@ -315,9 +315,9 @@ void Element::InvalidateStylesKeepingAncestors(Document& doc) {
   // its later siblings' presence and its children's (":empty"), never what
   // lies deeper; styles pass downwards only. So a change of this element's
   // states or children reaches this element, what lies below it and below
-  // its later siblings, but no ancestor: each that is current keeps its
-  // style, from the root down to the first that is not current or whose
-  // values move with time in a transition: those above the highest such.
+  // its later siblings, never an ancestor. The ancestors keep their styles,
+  // down from the root to the first that is not current or whose values
+  // move with time in a transition.
   const Element* highest = nullptr;
   for (const Element* a = Parent(); a; a = a->Parent())
     if (a->styleGeneration != was || a->transitions) highest = a;

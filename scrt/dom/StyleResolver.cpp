@@ -228,7 +228,8 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
   // A document's root inherits from its frame, which lives in another document.
   const Element* parentElement = generated ? &e : e.Parent();
   const ComputedStyle* parent = nullptr;
-  if (parentElement) parent = &(generated || !e.IsDocumentRoot() ? parentElement->StyleIn(doc) : parentElement->Style());
+  if (parentElement)
+    parent = &(generated || !e.IsDocumentRoot() ? parentElement->StyleIn(doc) : parentElement->Style());
   ComputedStyle style;
   if (parent)
     for (const auto& [name, value] : parent->Values())
