@@ -2,7 +2,9 @@
 
 #include "dom/Declarations.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 
 namespace scrt::dom {
@@ -47,14 +49,13 @@ std::optional<double> ComputedStyle::GetPx(std::string_view property) const {
 
 bool IsInheritedProperty(std::string_view p) {
   if (p.substr(0, 2) == "--") return true;
-  static const char* const inherited[] = {"color",           "direction",      "font-family",  "font-size",
-                                          "font-weight",     "font-style",     "font-rendering-mode",
-                                          "line-height",     "visibility",     "text-align",   "horizontal-align", "white-space",
-                                          "cursor",          "letter-spacing", "word-spacing", "text-transform",
-                                          "list-style-type", "border-spacing", "quotes",       "text-decoration-color"};
-  for (const char* name : inherited)
-    if (p == name) return true;
-  return false;
+  // In order, for a binary search: the cascade asks for every property of every element.
+  static constexpr std::string_view inherited[] = {
+      "border-spacing", "color", "cursor", "direction", "font-family", "font-rendering-mode", "font-size",
+      "font-style", "font-weight", "horizontal-align", "letter-spacing", "line-height", "list-style-type",
+      "quotes", "text-align", "text-decoration-color", "text-transform", "visibility", "white-space",
+      "word-spacing"};
+  return std::binary_search(std::begin(inherited), std::end(inherited), p);
 }
 
 }  // namespace scrt::dom

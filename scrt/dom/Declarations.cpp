@@ -219,8 +219,8 @@ Declarations Declarations::Parse(std::string_view text) {
 }
 
 std::string ComposeShorthand(std::string_view rawName, const std::function<std::string(const std::string&)>& longhand) {
+  if (rawName != "outline" && rawName != "font" && rawName != "border-radius") return {};
   std::string name(rawName);
-  if (name != "outline" && name != "font" && name != "border-radius") return {};
   std::vector<std::string> values;
   for (const std::string& l : Longhands(name)) {
     values.push_back(longhand(l));

@@ -105,7 +105,8 @@ bool Document::Build(std::string_view html) {
   Document* parent = frame ? frame->OwnerDocument() : nullptr;
   budget = parent && parent->budget ? parent->budget : &own;
   building = true;
-  root = ParseDocument(html);
+  root = std::static_pointer_cast<Element>(
+      Parse(budget->pages, url, html, [&] { return std::vector<std::shared_ptr<Node>>{ParseDocument(html)}; }).front());
   root->document = this;
   if (frame) {
     frame->children.push_back(root);
@@ -113,7 +114,11 @@ bool Document::Build(std::string_view html) {
   }
   Expand(*root, 0);
   CollectResources(*root);
-  environment.InvalidateStyles();
+  // A frame's page and its sheets reach the frame and what lies below it.
+  if (parent)
+    frame->InvalidateStylesKeepingAncestors(*parent);
+  else
+    environment.InvalidateStyles();
   building = false;
   // A document past its load's budget is refused: none of its scripts run
   // and nothing of it binds. Frames can only find out once they have loaded.
@@ -140,8 +145,12 @@ void Document::Expand(Element& element, int depth) {
     std::vector<std::shared_ptr<Node>> nodes;
     if (!src.empty() && depth < kMaxIncludeDepth) {
       std::string absolute = Resolve(src);
-      if (std::optional<std::string> text = Fetch(absolute, ResourceKind::Document)) nodes = ParseFragment(*text);
-      for (const auto& n : nodes) Rebase(*n, absolute);
+      if (std::optional<std::string> text = Fetch(absolute, ResourceKind::Document))
+        nodes = Parse(budget->included, absolute, *text, [&] {
+          std::vector<std::shared_ptr<Node>> parsed = ParseFragment(*text);
+          for (const auto& n : parsed) Rebase(*n, absolute);
+          return parsed;
+        });
     }
     std::size_t index = static_cast<std::size_t>(inc->Index());
     inc->Detach();
@@ -150,6 +159,39 @@ void Document::Expand(Element& element, int depth) {
       if (n->IsElement()) Expand(static_cast<Element&>(*n), depth + 1);
     }
   }
+}
+
+std::vector<std::shared_ptr<Node>> Document::Parse(
+    std::map<std::string, LoadBudget::Parsed, std::less<>>& parsed, const std::string& fileUrl, std::string_view text,
+    const std::function<std::vector<std::shared_ptr<Node>>()>& parse) {
+  LoadBudget::Parsed& file = parsed[fileUrl];
+  // Most files come once: the first time, the nodes are parsed for the caller alone.
+  if (!file.seen || file.text != text) {
+    file = {std::string(text), true, {}};
+    return parse();
+  }
+  if (file.nodes.empty()) file.nodes = parse();
+  std::vector<std::shared_ptr<Node>> nodes;
+  nodes.reserve(file.nodes.size());
+  for (const auto& n : file.nodes) nodes.push_back(CopyOfParsed(*n));
+  return nodes;
+}
+
+std::shared_ptr<Node> Document::CopyOfParsed(const Node& node) {
+  if (!node.IsElement()) {
+    const auto& text = static_cast<const TextNode&>(node);
+    return TextNode::Create(text.Data(), text.Type() == NodeType::Comment);
+  }
+  const auto& from = static_cast<const Element&>(node);
+  std::shared_ptr<Element> copy = Element::Create(from.tag);
+  copy->attributes = from.attributes;
+  copy->inlineStyle = from.inlineStyle;
+  copy->children.reserve(from.children.size());
+  for (const auto& child : from.children) {
+    copy->children.push_back(CopyOfParsed(*child));
+    copy->children.back()->parent = copy.get();
+  }
+  return copy;
 }
 
 void Document::CollectResources(Element& element) {

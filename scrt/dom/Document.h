@@ -13,6 +13,8 @@
 #include "dom/Environment.h"
 #include "dom/StyleCollection.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -82,11 +84,29 @@ private:
     int fetches = 0;
     int frames = 0;
     bool exceeded = false;
+    // What the load parsed, by URL: its pages (a frame may show a page
+    // again) and the parts it included (rebased on their URLs). A file that
+    // comes again with the same text is kept as parsed the second time and
+    // from then on comes as a copy, which costs less than parsing it again.
+    struct Parsed {
+      std::string text;
+      bool seen = false;
+      std::vector<std::shared_ptr<Node>> nodes;  // kept from the second time
+    };
+    std::map<std::string, Parsed, std::less<>> pages, included;
   };
 
   // Builds the document; false when it ran out of its load's budget.
   bool Build(std::string_view html);
   void Expand(Element& element, int depth);
+  // The nodes that parse(text) gives for the file at url, as the load parsed
+  // them before.
+  static std::vector<std::shared_ptr<Node>> Parse(std::map<std::string, LoadBudget::Parsed, std::less<>>& parsed,
+                                                  const std::string& url, std::string_view text,
+                                                  const std::function<std::vector<std::shared_ptr<Node>>()>& parse);
+  // A copy of a parsed node and what lies below it, as parsing the same
+  // markup again builds it.
+  static std::shared_ptr<Node> CopyOfParsed(const Node& node);
   void CollectResources(Element& element);
   void LoadFrames(Element& element);
   void BindSubtree(Element& element);

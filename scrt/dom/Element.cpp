@@ -118,7 +118,7 @@ void Element::SetState(State state, bool on) {
   std::uint32_t next = on ? (states | state) : (states & ~static_cast<std::uint32_t>(state));
   if (next == states) return;
   states = next;
-  if (Document* doc = OwnerDocument()) doc->Env().InvalidateStyles();
+  if (Document* doc = OwnerDocument()) InvalidateStylesKeepingAncestors(*doc);
 }
 
 std::vector<Element*> Element::ChildElements() const {
@@ -159,9 +159,12 @@ void Element::Append(std::shared_ptr<Node> node) { Insert(std::move(node), child
 
 void Element::Insert(std::shared_ptr<Node> node, std::size_t index) {
   if (!node) return;
-  // An element cannot hold itself or one of its ancestors.
-  for (const Element* p = this; p; p = p->Parent())
-    if (p == node.get()) return;
+  // An element cannot hold itself or one of its ancestors, which all have
+  // children: a new or empty node needs no look upwards.
+  if (node.get() == this) return;
+  if (node->IsElement() && !static_cast<Element*>(node.get())->children.empty())
+    for (const Element* p = Parent(); p; p = p->Parent())
+      if (p == node.get()) return;
   if (node->IsElement() && static_cast<Element*>(node.get())->IsDocumentRoot()) return;
   Document* doc = OwnerDocument();
   if (Element* old = node->parent) {
@@ -184,7 +187,7 @@ void Element::Insert(std::shared_ptr<Node> node, std::size_t index) {
   children.insert(children.begin() + index, node);
   node->parent = this;
   if (doc) {
-    doc->Env().InvalidateStyles();
+    InvalidateStylesKeepingAncestors(*doc);
     doc->Inserted(*node);
   }
 }
@@ -304,8 +307,29 @@ bool Element::RestyleAlone(Document& doc) {
   return true;
 }
 
-const ComputedStyle& Element::Style() const {
-  Document* doc = OwnerDocument();
+void Element::InvalidateStylesKeepingAncestors(Document& doc) {
+  Environment& env = doc.Env();
+  const std::uint64_t was = env.StyleGeneration();
+  env.InvalidateStyles();
+  // A rule tests an element, its ancestors, its earlier siblings and theirs,
+  // its later siblings' presence and its children's (":empty"), never what
+  // lies deeper; styles pass downwards only. So a change of this element's
+  // states or children reaches this element, what lies below it and below
+  // its later siblings, never an ancestor. The ancestors keep their styles,
+  // down from the root to the first that is not current or whose values
+  // move with time in a transition.
+  const Element* highest = nullptr;
+  for (const Element* a = Parent(); a; a = a->Parent())
+    if (a->styleGeneration != was || a->transitions) highest = a;
+  for (const Element* a = highest ? highest->Parent() : Parent(); a; a = a->Parent()) {
+    a->styleGeneration = env.StyleGeneration();
+    if (a->generatedGeneration == was) a->generatedGeneration = env.StyleGeneration();
+  }
+}
+
+const ComputedStyle& Element::Style() const { return StyleIn(OwnerDocument()); }
+
+const ComputedStyle& Element::StyleIn(const Document* doc) const {
   if (!doc) {
     style = ComputeStyle(*this, nullptr);
     styleGeneration = 0;

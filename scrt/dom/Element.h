@@ -121,6 +121,9 @@ public:
   // a reference taken before a change shows the old values until Style() is
   // asked again.
   const ComputedStyle& Style() const;
+  // The same for an element of doc, known to the caller (who walks a
+  // document's elements), without looking for the document first.
+  const ComputedStyle& StyleIn(const Document* doc) const;
   // The cascaded value; empty when the property has none.
   std::string StyleValue(std::string_view property) const { return Style().Get(property); }
   // The style of the box generated before or after the element's content;
@@ -176,6 +179,9 @@ private:
   // no other element and no layout (a new transform or opacity); false when
   // the documents must be restyled.
   bool RestyleAlone(Document& doc);
+  // Every style of the documents is computed again after a change of this
+  // element's states or children, but the ancestors' styles stay.
+  void InvalidateStylesKeepingAncestors(Document& doc);
 
   std::string tag;
   std::vector<Attribute> attributes;

@@ -15,8 +15,8 @@ bool IsNameChar(char c) {
          static_cast<unsigned char>(c) >= 0x80;
 }
 
-bool OneOf(std::string_view tag, std::initializer_list<const char*> tags) {
-  for (const char* t : tags)
+bool OneOf(std::string_view tag, std::initializer_list<std::string_view> tags) {
+  for (std::string_view t : tags)
     if (tag == t) return true;
   return false;
 }
@@ -193,7 +193,7 @@ private:
   }
 
   void CloseImplied(const std::string& tag) {
-    auto closeIf = [&](std::initializer_list<const char*> open) {
+    auto closeIf = [&](std::initializer_list<std::string_view> open) {
       if (stack.size() > 1 && OneOf(Top().Tag(), open)) stack.pop_back();
     };
     if (tag == "li") closeIf({"li"});

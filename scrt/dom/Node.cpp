@@ -42,7 +42,7 @@ std::shared_ptr<Node> Node::Detach() {
     if (i >= 0) p->children.erase(p->children.begin() + i);
     parent = nullptr;
   }
-  if (Document* doc = p->OwnerDocument()) doc->Env().InvalidateStyles();
+  if (Document* doc = p->OwnerDocument()) p->InvalidateStylesKeepingAncestors(*doc);
   return self;
 }
 

@@ -104,9 +104,16 @@ std::string ResolveVars(const std::string& value, const ComputedStyle& style, in
 
 // The system's metrics that style values name, in px (which layout scales
 // with the display): a scroll bar is 17px wide at 96 dpi.
+constexpr std::pair<std::string_view, std::string_view> kSystemMetrics[] = {{"system-scrollbar-width", "17px"}};
+
+bool NamesSystemLength(std::string_view value) {
+  for (const auto& [name, px] : kSystemMetrics)
+    if (value.find(name) != std::string_view::npos) return true;
+  return false;
+}
+
 std::string SystemLengths(std::string value) {
-  static const std::pair<std::string_view, std::string_view> metrics[] = {{"system-scrollbar-width", "17px"}};
-  for (const auto& [name, px] : metrics)
+  for (const auto& [name, px] : kSystemMetrics)
     for (std::size_t at = value.find(name); at != std::string::npos; at = value.find(name, at + px.size()))
       value.replace(at, name.size(), px);
   return value;
@@ -139,6 +146,7 @@ std::optional<double> Relative(const std::string& value, double base) {
 // level (a font size in em) or follow each child's own font (a line height
 // in %). Plain numbers stay factors of each element's own font size.
 void ResolveFontLengths(ComputedStyle& style, const ComputedStyle* parent) {
+  if (!style.Has("font-size") && !style.Has("line-height")) return;
   constexpr double kMedium = 16;
   double parentSize = kMedium;
   if (parent)
@@ -194,8 +202,9 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
       owner = &e;
     } else {
       for (const Element* p = generated ? &e : e.ParentInDocument(); p; p = p->ParentInDocument()) {
-        std::string own = p->Style().Get("style-set");
-        set = SetName(&own);
+        const auto& values = p->StyleIn(doc).Values();
+        auto own = values.find("style-set");
+        set = SetName(own == values.end() ? nullptr : &own->second);
         if (!set.empty()) {
           owner = p;
           break;
@@ -216,8 +225,11 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
     return std::tie(a->level, a->specificity, a->order) < std::tie(b->level, b->specificity, b->order);
   });
 
+  // A document's root inherits from its frame, which lives in another document.
   const Element* parentElement = generated ? &e : e.Parent();
-  const ComputedStyle* parent = parentElement ? &parentElement->Style() : nullptr;
+  const ComputedStyle* parent = nullptr;
+  if (parentElement)
+    parent = &(generated || !e.IsDocumentRoot() ? parentElement->StyleIn(doc) : parentElement->Style());
   ComputedStyle style;
   if (parent)
     for (const auto& [name, value] : parent->Values())
@@ -248,15 +260,23 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
     }
   }
 
-  // Properties reset to nothing, references to custom properties and the
-  // system's lengths.
-  ComputedStyle resolved;
+  // Properties reset to nothing go; references to custom properties and the
+  // system's lengths are resolved against the values as the rules left them,
+  // so all of them are found before any changes.
+  std::vector<std::string> reset;
+  std::vector<std::pair<std::string, std::string>> resolved;
   for (const auto& [name, value] : style.Values()) {
-    if (value.empty() || value == "initial" || value == "unset") continue;
-    resolved.Set(name, SystemLengths(value.find("var(") == std::string::npos ? value : ResolveVars(value, style)));
+    if (value.empty() || value == "initial" || value == "unset")
+      reset.push_back(name);
+    else if (value.find("var(") != std::string::npos)
+      resolved.emplace_back(name, SystemLengths(ResolveVars(value, style)));
+    else if (NamesSystemLength(value))
+      resolved.emplace_back(name, SystemLengths(value));
   }
-  ResolveFontLengths(resolved, parent);
-  return resolved;
+  for (const std::string& name : reset) style.Remove(name);
+  for (auto& [name, value] : resolved) style.Set(std::move(name), std::move(value));
+  ResolveFontLengths(style, parent);
+  return style;
 }
 
 }  // namespace

@@ -93,7 +93,13 @@ std::optional<Picture> DecodeGif(std::string_view data) {
   }
   const std::size_t area = static_cast<std::size_t>(p.width) * p.height;
   if (area > kMaxFramePixels) return std::nullopt;
-  std::vector<std::uint32_t> canvas(area, 0);
+  // Each frame takes the canvas it was drawn on; the canvas of a next frame
+  // is made from the last one (as its disposal leaves it) only when a next
+  // frame comes, so that a still picture fills a single buffer.
+  std::vector<std::uint32_t> canvas, before;
+  struct Disposal {
+    int method = 0, x = 0, y = 0, w = 0, h = 0;
+  } last;
   int delay = 0, transparent = -1, disposal = 0;
   while (b.Has(at, 1)) {
     std::uint8_t kind = b.U8(at++);
@@ -138,8 +144,18 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     std::vector<std::uint8_t> indices;
     if (!Lzw(blocks, minCode, static_cast<std::size_t>(fw) * fh, indices)) return std::nullopt;
 
+    if (p.frames.empty()) {
+      canvas.assign(area, 0);
+    } else if (last.method == 3) {
+      canvas = std::move(before);
+    } else {
+      canvas = p.frames.back().pixels;
+      if (last.method == 2)
+        for (int y = last.y; y < last.y + last.h && y < p.height; ++y)
+          for (int x = last.x; x < last.x + last.w && x < p.width; ++x)
+            canvas[static_cast<std::size_t>(y) * p.width + x] = 0;
+    }
     // Only a frame restored to the previous state needs the canvas as it was.
-    std::vector<std::uint32_t> before;
     if (disposal == 3) before = canvas;
     bool interlaced = (f & 0x40) != 0;
     std::vector<int> rows;
@@ -156,13 +172,8 @@ std::optional<Picture> DecodeGif(std::string_view data) {
       if (index == transparent || index >= static_cast<int>(colors.size()) || x >= p.width || y >= p.height) continue;
       canvas[static_cast<std::size_t>(y) * p.width + x] = colors[index];
     }
-    p.frames.push_back({canvas, delay > 0 ? delay : 100});
-    if (disposal == 2) {
-      for (int y = fy; y < fy + fh && y < p.height; ++y)
-        for (int x = fx; x < fx + fw && x < p.width; ++x) canvas[static_cast<std::size_t>(y) * p.width + x] = 0;
-    } else if (disposal == 3) {
-      canvas = std::move(before);
-    }
+    p.frames.push_back({std::move(canvas), delay > 0 ? delay : 100});
+    last = {disposal, fx, fy, fw, fh};
     delay = 0, transparent = -1, disposal = 0;
   }
   if (p.frames.empty()) return std::nullopt;

@@ -1,5 +1,7 @@
 // Picture files as the picture cache decodes them: by their signature, an
-// icon at the sizes the engine asks for.
+// icon at the size the cache asks for. Only an icon's result depends on the
+// wanted size, so icons alone are decoded once more at a smaller size, which
+// picks other entries of their directory.
 #include "render/Picture.h"
 
 #include <cstddef>
@@ -8,9 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  for (int wanted : {16, 32}) {
-    auto picture = scrt::render::DecodePicture(bytes, wanted);
-    if (picture) picture->FrameAt(1234);
-  }
+  if (auto picture = scrt::render::DecodePicture(bytes)) picture->FrameAt(1234);
+  if (auto icon = scrt::render::DecodeIco(bytes, 16)) icon->FrameAt(1234);
   return 0;
 }

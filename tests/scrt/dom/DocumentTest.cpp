@@ -97,6 +97,33 @@ TEST_F(DocumentTest, IncludesAreReplacedByTheirContent) {
   EXPECT_EQ(footer->SelectFirst("img")->GetAttribute("src"), "this://app/parts/logo.bmp");
 }
 
+// A part included several times is fetched each time and becomes nodes of
+// its own each time, alike to the last attribute, inline style and text.
+TEST_F(DocumentTest, APartIncludedAgainBuildsTheSameNodesAgain) {
+  auto& f = view.source.files;
+  f["this://app/twice.htm"] =
+      R"(<div #a><include src="parts/row.htm"/></div><div #b><include src="parts/row.htm"/></div>)";
+  f["this://app/parts/row.htm"] =
+      R"(<p class="row" style="margin: 1px 2px"><img src="icon.bmp">one &amp; <!-- note --></p>text)";
+  view.source.fetched.clear();
+  auto doc = Document::Load(view.env, "this://app/twice.htm");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(std::count(view.source.fetched.begin(), view.source.fetched.end(), "this://app/parts/row.htm"), 2);
+  Element* a = doc->SelectFirst("#a");
+  Element* b = doc->SelectFirst("#b");
+  EXPECT_EQ(a->InnerHtml(), b->InnerHtml());
+  EXPECT_EQ(a->Text(), "one & text");
+  Element* rowA = a->SelectFirst(".row");
+  Element* rowB = b->SelectFirst(".row");
+  ASSERT_NE(rowB, nullptr);
+  EXPECT_NE(rowA, rowB);
+  EXPECT_EQ(rowB->SelectFirst("img")->GetAttribute("src"), "this://app/parts/icon.bmp");
+  EXPECT_EQ(rowB->StyleValue("margin-left"), "2px");
+  EXPECT_EQ(rowB->Parent(), b);
+  rowA->SetAttribute("class", "changed");
+  EXPECT_EQ(rowB->GetAttribute("class"), "row");
+}
+
 TEST_F(DocumentTest, DetachingOrReloadingAFrameClosesItsDocument) {
   Element* frameSet = main->SelectFirst("#page-frame");
   Element* back = main->SelectFirst("#back");

@@ -86,5 +86,60 @@ TEST_F(ElementStyleTest, AProgressValueReachesTheLayoutWithoutARestyle) {
   EXPECT_EQ(view.env.Changes(), changes);
 }
 
+// A change of an element's states or children restyles what it can reach:
+// the element itself, what lies below it and below its later siblings, the
+// page of a frame and an ancestor in a transition, whose values move with time.
+TEST(ElementRestyleTest, StatesAndChildrenRestyleWhatTheyReach) {
+  TestView view;
+  view.source.files["this://app/inner.htm"] = "<html><body><p #framed>x</p></body></html>";
+  auto doc = Document::FromHtml(view.env, "this://app/page.htm", R"(<html><head><style>
+      #moving { color: black; transition: color linear 100ms; }
+      #moving:hover { color: white; }
+      section { color: black; }
+      section:empty, frame:empty { color: red; }
+      section:checked { color: green; }
+      section:empty + p, section:checked ~ p { margin-top: 1px; }
+      i:last-child { font-weight: bold; }
+    </style></head><body><div #moving><div #s-parent><section #s/><p #after>x</p></div></div>
+    <frame #f src="inner.htm"/></body></html>)");
+  auto at = [&](const char* selector) -> Element& { return *doc->SelectFirst(selector); };
+  auto restyle = [&] {
+    for (Element* e : doc->SelectAll("*")) e->Style();  // as a layout reads them
+  };
+  restyle();
+  // The frame was empty while it bound, then took its page.
+  EXPECT_EQ(at("#f").StyleValue("color"), "");
+  EXPECT_EQ(at("#f").FrameDocument()->SelectFirst("#framed")->StyleValue("color"), "");
+  EXPECT_EQ(at("#s").StyleValue("color"), "red");
+  EXPECT_EQ(at("#after").StyleValue("margin-top"), "1px");
+
+  std::shared_ptr<Element> first = Element::Create("i"), second = Element::Create("i");
+  at("#s").Append(first);
+  restyle();
+  EXPECT_EQ(at("#s").StyleValue("color"), "black");
+  EXPECT_EQ(at("#after").StyleValue("margin-top"), "");
+  EXPECT_EQ(first->StyleValue("font-weight"), "bold");
+  at("#s").Append(second);
+  restyle();
+  EXPECT_EQ(first->StyleValue("font-weight"), "");
+  EXPECT_EQ(second->StyleValue("font-weight"), "bold");
+
+  at("#s").SetState(State::Checked, true);
+  restyle();
+  EXPECT_EQ(at("#s").StyleValue("color"), "green");
+  EXPECT_EQ(first->StyleValue("color"), "green");
+  EXPECT_EQ(at("#after").StyleValue("margin-top"), "1px");
+  second->Detach();
+  restyle();
+  EXPECT_EQ(first->StyleValue("font-weight"), "bold");
+
+  at("#moving").SetState(State::Hover, true);
+  const std::string start = at("#moving").StyleValue("color");
+  view.clock.Set(50);
+  first->Detach();
+  EXPECT_NE(at("#moving").StyleValue("color"), start);
+  EXPECT_NE(at("#moving").StyleValue("color"), "white");
+}
+
 }  // namespace
 }  // namespace scrt::dom

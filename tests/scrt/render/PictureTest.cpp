@@ -131,6 +131,26 @@ TEST(Picture, GifFrameRestoredToThePreviousCanvas) {
   EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
 }
 
+// Each frame starts from the canvas the frame before left: restored twice
+// in a row, then cleared, then kept.
+TEST(Picture, GifDisposalsCarryOverFromFrameToFrame) {
+  std::string gif = GifHeader(3, 1);
+  gif += GifFrame(0, 0, 3, 1, {1, 1, 1}, 5, 1, -1);  // red, red, red; kept
+  gif += GifFrame(0, 0, 1, 1, {2}, 5, 3, -1);        // green over the first; then restored
+  gif += GifFrame(1, 0, 1, 1, {3}, 5, 3, -1);        // blue over the second; then restored
+  gif += GifFrame(2, 0, 1, 1, {2}, 5, 2, -1);        // green over the third; then cleared
+  gif += GifFrame(0, 0, 1, 1, {3}, 5, 0, -1);        // blue over the first
+  gif += ';';
+  auto p = DecodePicture(gif);
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->frames.size(), 5u);
+  const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
+  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{g, r, r}));
+  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{r, b, r}));
+  EXPECT_EQ(p->frames[3].pixels, (std::vector<std::uint32_t>{r, r, g}));
+  EXPECT_EQ(p->frames[4].pixels, (std::vector<std::uint32_t>{b, r, 0}));
+}
+
 // A small file must not make the decoder allocate without bound: sides past
 // the decoder's maximum, and more frame memory in all than it allows, are
 // refused like a damaged file.
