@@ -67,25 +67,29 @@ public:
   }
 
 private:
-  // A free heap, or a new one, becomes the calling thread's.
+  // A free heap, or a new one, becomes the calling thread's; none once the
+  // pool has closed.
   Heap* Take() {
     AcquireSRWLockExclusive(&lock);
+    Heap* found = closed ? nullptr : TakeLocked();
+    ReleaseSRWLockExclusive(&lock);
+    return found;
+  }
+
+  Heap* TakeLocked() {
     DWORD index = slot.load(std::memory_order_relaxed);
-    if (!closed && index == TLS_OUT_OF_INDEXES) {
+    if (index == TLS_OUT_OF_INDEXES) {
       index = TlsAlloc();
+      if (index == TLS_OUT_OF_INDEXES) return nullptr;
       slot.store(index, std::memory_order_release);
     }
-    Heap* found = nullptr;
-    if (!closed && index != TLS_OUT_OF_INDEXES) {
-      found = heaps;
-      while (found && found->taken) found = found->next;
-      if (!found) found = Made();
-      if (found) {
-        found->taken = true;
-        TlsSetValue(index, found);
-      }
+    Heap* found = heaps;
+    while (found && found->taken) found = found->next;
+    if (!found) found = Made();
+    if (found) {
+      found->taken = true;
+      TlsSetValue(index, found);
     }
-    ReleaseSRWLockExclusive(&lock);
     return found;
   }
 
