@@ -39,13 +39,13 @@ void Layers::Refuse(const Box& box) {
 }
 
 bool Layers::Prepare(const Box& box, Point origin, const Surface& frame, const PaintSubtree& paint) {
-  if (!allowed.count(&box) || refused.count(&box)) return false;
+  if (!MayKeep(box)) return false;
   const Point corner = Rounded(origin);
   const Point fraction{origin.x - corner.x, origin.y - corner.y};
   if (auto it = kept.find(&box); it != kept.end()) {
     const Layer& layer = it->second;
     // Moved by parts of a pixel, what the box holds would round apart.
-    if (!layer.pixels || std::abs(layer.fraction.x - fraction.x) > 1e-6 ||
+    if (std::abs(layer.fraction.x - fraction.x) > 1e-6 ||
         std::abs(layer.fraction.y - fraction.y) > 1e-6) {
       Refuse(box);
       return false;
@@ -100,8 +100,10 @@ bool Layers::Build(const Box& box, Point origin, const Surface& frame, const Pai
 
 RECT Layers::Covered(const Box& box, Point origin) const {
   auto it = kept.find(&box);
-  if (it == kept.end() || !it->second.pixels) return {};
-  const Layer& layer = it->second;
+  return it == kept.end() ? RECT{} : CoveredAt(it->second, origin);
+}
+
+RECT Layers::CoveredAt(const Layer& layer, Point origin) {
   const Point corner = Rounded(origin);
   const LONG x = static_cast<LONG>(corner.x) + layer.at.x, y = static_cast<LONG>(corner.y) + layer.at.y;
   return {x + layer.covered.left, y + layer.covered.top, x + layer.covered.right, y + layer.covered.bottom};
@@ -109,9 +111,9 @@ RECT Layers::Covered(const Box& box, Point origin) const {
 
 void Layers::Draw(const Box& box, Surface& target, Point origin, RECT clip) const {
   auto it = kept.find(&box);
-  if (it == kept.end() || !it->second.pixels) return;
+  if (it == kept.end()) return;
   const Layer& layer = it->second;
-  const RECT at = Covered(box, origin);
+  const RECT at = CoveredAt(layer, origin);
   RECT to{std::max(at.left, clip.left), std::max(at.top, clip.top), std::min(at.right, clip.right),
           std::min(at.bottom, clip.bottom)};
   if (to.right <= to.left || to.bottom <= to.top) return;

@@ -22,6 +22,9 @@ namespace scrt::render {
 
 class Layers {
 public:
+  // Whether the box's subtree may be kept at all: checked before the caller
+  // builds its painting for Prepare.
+  bool MayKeep(const Box& box) const { return allowed.count(&box) && !refused.count(&box); }
   // Paints the box's subtree into a surface (without the box's own
   // shadows), moved by whole pixels from where the frame paints it and cut
   // to clip; false when what it painted moves with time.
@@ -41,10 +44,7 @@ public:
   // Pictures stay within a few times the frame's size.
   bool Prepare(const Box& box, Point origin, const Surface& frame, const PaintSubtree& paint);
   // Whether a picture of the box's subtree is kept now.
-  bool Holds(const Box& box) const {
-    auto it = kept.find(&box);
-    return it != kept.end() && it->second.pixels;
-  }
+  bool Holds(const Box& box) const { return kept.count(&box) != 0; }
   // The pixels the kept picture of a prepared box covers, for a box at origin.
   RECT Covered(const Box& box, Point origin) const;
   // Copies the kept picture of a prepared box into target, cut to clip.
@@ -52,11 +52,14 @@ public:
 
 private:
   struct Layer {
-    std::unique_ptr<Surface> pixels;  // none when the subtree cannot be kept
-    RECT covered{};                    // the rectangle it covers, in its own pixels
-    POINT at{};                        // its pixel 0, 0 from the box's corner, rounded
-    Point fraction;                    // of the corner's place, which all below it share
+    std::unique_ptr<Surface> pixels;
+    RECT covered{};  // the rectangle it covers, in its own pixels
+    POINT at{};      // its pixel 0, 0 from the box's corner, rounded
+    Point fraction;  // of the corner's place, which all below it share
   };
+
+  // The pixels the layer covers for its box at origin.
+  static RECT CoveredAt(const Layer& layer, Point origin);
 
   bool Build(const Box& box, Point origin, const Surface& frame, const PaintSubtree& paint, Layer& layer);
 

@@ -145,7 +145,7 @@ void Painter::PaintBox(const Box& box, Surface& target, const Matrix& parent, RE
 
 void Painter::PaintWhole(const Box& box, Surface& target, const Matrix& m, RECT clip) {
   // A turned box, or one that filters what lies below it, is painted.
-  if (m.Turned() || !box.style.backdrop.Empty()) return PaintOwn(box, target, m, clip);
+  if (m.Turned() || !box.style.backdrop.Empty() || !kept.MayKeep(box)) return PaintOwn(box, target, m, clip);
   auto paint = [&](Surface& into, int dx, int dy, RECT area) {
     Matrix moved = m;
     moved.dx += dx, moved.dy += dy;
