@@ -72,11 +72,12 @@ Damage::Snapshot::key_type KeyOf(const Box& box, int index) {
   return {box.parent, index + 1};
 }
 
-// Areas of the box and all below it; looks too when they are asked for.
-void Walk(const Box& box, int index, Damage::Snapshot& out, bool looks = true) {
-  out[KeyOf(box, index)] = {ToRoot(box, OwnArea(box)), looks ? LookOf(box) : 0};
+// Visits the box and all below it with their keys.
+template <typename Visit>
+void Walk(const Box& box, int index, const Visit& visit) {
+  visit(box, KeyOf(box, index));
   int i = 0;
-  for (const auto& c : box.children) Walk(*c, i++, out, looks);
+  for (const auto& c : box.children) Walk(*c, i++, visit);
 }
 
 int IndexOf(const Box& box) {
@@ -91,7 +92,7 @@ int IndexOf(const Box& box) {
 
 Damage::Snapshot Damage::Take(const Box& root) {
   Snapshot s;
-  Walk(root, 0, s);
+  Walk(root, 0, [&](const Box& b, const Snapshot::key_type& key) { s[key] = {ToRoot(b, OwnArea(b)), LookOf(b)}; });
   return s;
 }
 
@@ -112,18 +113,11 @@ Rect Damage::SubtreeArea(const Box& box) {
 }
 
 void Damage::Refresh(const Box& box, Snapshot& shown) {
-  Snapshot now;
   const int index = IndexOf(box);
-  Walk(box, index, now, false);
+  Walk(box, index, [&](const Box& b, const Snapshot::key_type& key) { shown[key].area = ToRoot(b, OwnArea(b)); });
   // Only the box's own look changed (its style holds the new transform or
   // opacity); the looks below it are as they were.
-  const auto own = KeyOf(box, index);
-  now[own].look = LookOf(box);
-  for (auto& [key, item] : now) {
-    auto old = shown.find(key);
-    if (old != shown.end() && key != own) item.look = old->second.look;
-    shown[key] = item;
-  }
+  shown[KeyOf(box, index)].look = LookOf(box);
 }
 
 Rect Damage::Between(const Snapshot& before, const Snapshot& after) {
