@@ -14,13 +14,6 @@ void Shift(Box& box, double dy) {
   for (TextFragment& f : box.text) f.rect.y -= dy;
 }
 
-Box* Find(Box& root, const dom::Element& element) {
-  if (root.element == &element) return &root;
-  for (auto& c : root.children)
-    if (Box* found = Find(*c, element)) return found;
-  return nullptr;
-}
-
 void Waiting(Box& box, std::vector<Box*>& out) {
   if (box.element && box.element->Scroll().reveal) out.push_back(&box);
   for (auto& c : box.children) Waiting(*c, out);
@@ -71,7 +64,7 @@ void RevealRequested(Box& root) {
 bool ScrollAt(Box& root, Point p, double notches) {
   dom::Element* under = HitTest(root, p);
   Box* box = nullptr;
-  for (dom::Element* e = under; e && !box; e = e->Parent()) box = Find(root, *e);
+  for (dom::Element* e = under; e && !box; e = e->Parent()) box = FindBox(root, *e);
   for (; box; box = box->parent) {
     if (box->scrollRange <= 0) continue;
     double step = 3 * 1.2 * box->style.font.size;

@@ -82,9 +82,10 @@ Rect WindowRenderer::Recompose(const std::vector<std::shared_ptr<dom::Element>>&
     // The box and the boxes stacked with it are painted again with every
     // frame: their pictures may be kept. A picture that holds the box is
     // stale.
-    layers.Allow(*box);
     if (box->parent)
       for (const auto& sibling : box->parent->children) layers.Allow(*sibling);
+    else
+      layers.Allow(*box);
     for (const Box* above = box->parent; above; above = above->parent) layers.Refuse(*above);
   }
   return changed;
