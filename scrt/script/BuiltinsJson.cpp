@@ -177,6 +177,8 @@ class Reader {
       do AsArray(a)->items.push_back(Read(depth + 1));
       while (Accept(u','));
       Expect(u']');
+      // Charged once it is whole: its items are bounded by the text, which is charged already.
+      AsArray(a)->Account();
       return a;
     }
     if (c == u'"') return Value::String(String());

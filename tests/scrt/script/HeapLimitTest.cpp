@@ -20,6 +20,9 @@ TEST(HeapLimit, RunawayGrowthEndsTheScript) {
       {"var a = []; a[99999999] = 1; return 0;", "error:Script uses too much memory"},
       {"new Array(100000000).length", "error:Script uses too much memory"},
       {"var a = []; while (true) a.push(a.length); return 0;", "error:Script uses too much memory"},
+      {"var t = \"0\"; for (var i = 0; i < 17; i++) t = t + \",\" + t; var k = [];"
+       " for (var i = 0; i < 8; i++) k.push(JSON.parse(\"[\" + t + \"]\")); return k.length;",
+       "error:Script uses too much memory"},
       {"var s = \"ab\"; for (var i = 0; i < 16; i++) s += s; return s.length;", "integer:131072"},
   };
   for (const Case& c : cases) {
