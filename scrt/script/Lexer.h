@@ -21,7 +21,7 @@ enum class Tok : uint8_t {
   Length,   // fval, unit
   String,   // str
   Symbol,   // text (without '#')
-  RegExp,   // str (pattern), flags
+  RegExp,   // text (pattern), flags
 };
 
 // Token texts are a few characters long: compared in place, they cost far less
