@@ -26,10 +26,9 @@ LRESULT Core::OnCopyData(const COPYDATASTRUCT& message) {
   senderHeld = true;
   answeredInMessage = false;
   // A call that fails still lets its sender know that the request was taken
-  // before the failure path answers it.
-  ScopeGuard failed([this] {
-    if (senderHeld) ReleaseSender();
-  });
+  // before the failure path answers it, or that its answer is in the pipe
+  // already: the message's own result is lost on the way out.
+  ScopeGuard failed([this] { ReleaseSenderEarly(); });
   ProcessCallRequest();
   return senderHeld ? ReleaseSender() : 0;
 }

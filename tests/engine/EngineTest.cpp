@@ -58,6 +58,9 @@ TEST_F(Channel, AScriptErrorClosesTheUi) {
   engine.Reset();
   engine.Init(TestConfig());
   EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
+  // An error after the page has answered closes the UI too, but the answer stands.
+  EXPECT_EQ(engine.Call(L"AnswerThenFail", {}), StringList{L"early"});
+  EXPECT_EQ(ErrorOf([&] { engine.Call(L"Init", {}); }), "0x0000000000000008 engine/engine:86");
 }
 
 // An answer that does not fit into one block, or holds a string that the
