@@ -169,10 +169,12 @@ LRESULT Core::OnWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     // The engine would let the page's closing rules refuse the close; once the
     // UI shuts down they have no say, and the default handling destroys the window.
     if (message == WM_CLOSE && shuttingDown) return DefWindowProcW(hwnd, message, wParam, lParam);
-    if (message == WM_CLOSE) ++closeDecisions;
-    ScopeGuard decided([this, message] {
-      if (message == WM_CLOSE) EndCloseDecision();
-    });
+    // Only a close is a decision: other messages, the UI's busiest path, need no guard.
+    std::optional<ScopeGuard> decided;
+    if (message == WM_CLOSE) {
+      ++closeDecisions;
+      decided.emplace([this] { EndCloseDecision(); });
+    }
     SC_BOOL handled = FALSE;
     const LRESULT engineResult = CheckedSciterProcND(hwnd, message, wParam, lParam, &handled);
     if (handled == TRUE) return engineResult;
