@@ -164,10 +164,11 @@ void Document::Expand(Element& element, int depth) {
 std::vector<std::shared_ptr<Node>> Document::Parse(
     std::map<std::string, LoadBudget::Parsed, std::less<>>& parsed, const std::string& fileUrl, std::string_view text,
     const std::function<std::vector<std::shared_ptr<Node>>()>& parse) {
-  LoadBudget::Parsed& file = parsed[fileUrl];
+  auto [it, first] = parsed.try_emplace(fileUrl);
+  LoadBudget::Parsed& file = it->second;
   // Most files come once: the first time, the nodes are parsed for the caller alone.
-  if (!file.seen || file.text != text) {
-    file = {std::string(text), true, {}};
+  if (first || file.text != text) {
+    file = {std::string(text), {}};
     return parse();
   }
   if (file.nodes.empty()) file.nodes = parse();

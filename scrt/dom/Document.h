@@ -90,7 +90,6 @@ private:
     // from then on comes as a copy, which costs less than parsing it again.
     struct Parsed {
       std::string text;
-      bool seen = false;
       std::vector<std::shared_ptr<Node>> nodes;  // kept from the second time
     };
     std::map<std::string, Parsed, std::less<>> pages, included;
