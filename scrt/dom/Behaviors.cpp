@@ -234,8 +234,10 @@ public:
   std::optional<Value> GetValue(const Element&) const override { return Value(value); }
   bool SetValue(Element& e, const Value& v) override {
     std::optional<int> n = ToInt(v);
-    if (!n || Clamp(e, *n) == value) return true;
-    value = Clamp(e, *n);
+    if (!n) return true;
+    const int clamped = Clamp(e, *n);
+    if (clamped == value) return true;
+    value = clamped;
     // The fill shows the value without a style of its own.
     if (Document* doc = e.OwnerDocument()) doc->Env().ContentChanged();
     return true;
