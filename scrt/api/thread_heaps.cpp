@@ -7,7 +7,7 @@ namespace scrt::heaps {
 namespace {
 
 // Each block starts with its heap, so that it goes back there from any thread.
-struct alignas(8) BlockHead {
+struct alignas(MEMORY_ALLOCATION_ALIGNMENT) BlockHead {
   HANDLE heap;
 };
 
