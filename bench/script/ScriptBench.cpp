@@ -34,8 +34,8 @@ Run RunOurs(const bench::Workload& w) {
   Run run;
   bench::ResetPeak();
   size_t base = bench::PeakBytes();
-  auto t0 = Clock::now();
   if (w.parseOnly) {
+    auto t0 = Clock::now();
     try {
       auto program = ParseProgram(w.ours, kUrl);
       run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
@@ -45,7 +45,8 @@ Run RunOurs(const bench::Workload& w) {
     run.peak = bench::PeakBytes() - base;
     return run;
   }
-  Runtime rt;
+  Runtime rt;  // made before the clock starts, as Duktape's heap is
+  auto t0 = Clock::now();
   Result r = rt.Evaluate(w.ours, kUrl);
   const std::u16string values[] = {u"400x265", u"Yes", u"no", u"1024X768"};
   for (int i = 0; r.ok && i < w.hostCalls; ++i) r = rt.Call("Syscall.ChangeDefaultValue", {u"view.clientArea", values[i % 4]});
@@ -62,9 +63,8 @@ Run RunDuktape(const bench::Workload& w) {
   Run run;
   bench::ResetPeak();
   size_t base = bench::PeakBytes();
-  auto t0 = Clock::now();
   duk_context* ctx = duk_create_heap(bench::CountedAlloc, bench::CountedRealloc, bench::CountedFree, nullptr, nullptr);
-  t0 = Clock::now();  // the heap's creation is not timed, as ours is not
+  auto t0 = Clock::now();  // the heap's creation is not timed, as our runtime's is not
   duk_push_string(ctx, kUrl);
   if (duk_pcompile_lstring_filename(ctx, 0, w.duk.data(), w.duk.size()) != 0) {
     run.result = std::string("syntax error: ") + duk_safe_to_string(ctx, -1);
@@ -72,7 +72,7 @@ Run RunDuktape(const bench::Workload& w) {
     run.ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
   } else {
     bool ok = duk_pcall(ctx, 0) == 0;
-    duk_pop(ctx);
+    if (ok) duk_pop(ctx);  // a failure's error stays on the stack for its report
     const char* values[] = {"400x265", "Yes", "no", "1024X768"};
     for (int i = 0; ok && i < w.hostCalls; ++i) {
       duk_get_global_string(ctx, "Syscall");
