@@ -26,7 +26,7 @@ struct Figure {
   int frames = 0;
   double seconds = 0;  // from the first frame painted to the last
   double paintMs = 0, stepMs = 0;  // the window's painting and its timers' steps
-  double Fps() const { return seconds > 0 ? (frames - 1) / seconds : 0; }
+  double Fps() const { return frames > 1 && seconds > 0 ? (frames - 1) / seconds : 0; }
 };
 
 std::string Narrow(const wchar_t* w) { return std::string(w, w + wcslen(w)); }
@@ -60,6 +60,7 @@ Figure Watch(int dpi, const wchar_t* effect) {
     counted = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountPaints)));
     paints = 0;
+    firstPaint = lastPaint = {};  // no time from the effect before
     paintSeconds = timerSeconds = 0;
     bool answered = engine.Call(L"AnimateBuffers", {effect, std::to_wstring(kDurationMs), L"Linear"}).empty();
     f.seconds = std::chrono::duration<double>(lastPaint - firstPaint).count();
