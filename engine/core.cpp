@@ -201,7 +201,7 @@ LRESULT Core::OnWindowMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     LogUnknownFailure(105);
   }
   OnExceptionRaised();
-  return 0;
+  return std::exchange(failedCallResult, 0);
 }
 
 void Core::OnRequestEngineShutdown() {

@@ -27,8 +27,11 @@ LRESULT Core::OnCopyData(const COPYDATASTRUCT& message) {
   answeredInMessage = false;
   // A call that fails still lets its sender know that the request was taken
   // before the failure path answers it, or that its answer is in the pipe
-  // already: the message's own result is lost on the way out.
-  ScopeGuard failed([this] { ReleaseSenderEarly(); });
+  // already; the window procedure hands this on once the failure path has
+  // run, so that the sender's next command finds the UI stopped.
+  ScopeGuard failed([this] {
+    if (senderHeld) failedCallResult = ReleaseSender();
+  });
   ProcessCallRequest();
   return senderHeld ? ReleaseSender() : 0;
 }
