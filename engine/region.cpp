@@ -62,6 +62,11 @@ void UnpackLzma(const Region& region, ByteVector& out) {
   LzmaDec_Construct(&decoder);
   if (LzmaDec_AllocateProbs(&decoder, region.data + 8, LZMA_PROPS_SIZE, &LzmaAllocator()) != SZ_OK)
     qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
+  // The tables go on every way out, an output that fails to grow included.
+  struct Tables {
+    CLzmaDec& decoder;
+    ~Tables() { LzmaDec_FreeProbs(&decoder, &LzmaAllocator()); }
+  } tables{decoder};
   LzmaDec_Init(&decoder);
   out.assign(unpackedSize < kLzmaDictionarySize ? unpackedSize : kLzmaDictionarySize, 0);
   const std::uint8_t* stream = region.data + kLzmaHeaderSize;
@@ -82,7 +87,6 @@ void UnpackLzma(const Region& region, ByteVector& out) {
     out.resize(unpackedSize - out.size() < out.size() ? unpackedSize : out.size() * 2);
   }
   const std::size_t decodedSize = decoder.dicPos;
-  LzmaDec_FreeProbs(&decoder, &LzmaAllocator());
   if (result == SZ_OK && status == LZMA_STATUS_NEEDS_MORE_INPUT) result = SZ_ERROR_INPUT_EOF;
   if (result != SZ_OK || decodedSize != unpackedSize)
     qiv::error::Raise({kSource, 103}, qiv::error::OperationFailed);
