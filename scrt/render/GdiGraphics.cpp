@@ -82,8 +82,7 @@ void GdiGraphics::DrawPart(const Rect& bounds, dom::Color color, bool line, doub
   if (clipped) {
     RECT limit{};
     GetRgnBox(clip, &limit);
-    area = {std::max(area.left, limit.left), std::max(area.top, limit.top), std::min(area.right, limit.right),
-            std::min(area.bottom, limit.bottom)};
+    area = Intersect(area, limit);
   }
   const int w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0 || !mask.Resize(w * kSamples, h * kSamples)) {

@@ -114,9 +114,8 @@ void Layers::Draw(const Box& box, Surface& target, Point origin, RECT clip) cons
   if (it == kept.end()) return;
   const Layer& layer = it->second;
   const RECT at = CoveredAt(layer, origin);
-  RECT to{std::max(at.left, clip.left), std::max(at.top, clip.top), std::min(at.right, clip.right),
-          std::min(at.bottom, clip.bottom)};
-  if (to.right <= to.left || to.bottom <= to.top) return;
+  const RECT to = Intersect(at, clip);
+  if (IsEmpty(to)) return;
   RECT from{layer.covered.left + (to.left - at.left), layer.covered.top + (to.top - at.top), 0, 0};
   from.right = from.left + (to.right - to.left);
   from.bottom = from.top + (to.bottom - to.top);

@@ -20,15 +20,6 @@ COLORREF Ref(dom::Color c) { return RGB(c.r, c.g, c.b); }
 
 int Round(double v) { return static_cast<int>(std::lround(v)); }
 
-RECT Intersect(RECT a, RECT b) {
-  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
-  if (r.right < r.left) r.right = r.left;
-  if (r.bottom < r.top) r.bottom = r.top;
-  return r;
-}
-
-bool IsEmpty(RECT r) { return r.right <= r.left || r.bottom <= r.top; }
-
 Painter::Matrix Multiply(const Painter::Matrix& a, const Painter::Matrix& b) {
   // First a, then b.
   return {a.m11 * b.m11 + a.m12 * b.m21, a.m11 * b.m12 + a.m12 * b.m22, a.m21 * b.m11 + a.m22 * b.m21,

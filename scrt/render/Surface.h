@@ -11,9 +11,20 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace scrt::render {
+
+// The pixels two rectangles share; an empty one where they share none.
+inline RECT Intersect(RECT a, RECT b) {
+  RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+  if (r.right < r.left) r.right = r.left;
+  if (r.bottom < r.top) r.bottom = r.top;
+  return r;
+}
+
+inline bool IsEmpty(RECT r) { return r.right <= r.left || r.bottom <= r.top; }
 
 class Surface {
 public:
