@@ -16,13 +16,15 @@ namespace scrt::members {
 
 namespace {
 
-// The texts of the archive's scripts (the items whose path ends in ".js").
-std::vector<std::string> ScriptTexts(const archive::Reader& reader) {
+// The texts of the archive's scripts (the items whose path ends in ".js"),
+// decoded into the archive's items, where the page's fetch of each finds it.
+std::vector<std::string> ScriptTexts(const archive::Reader& reader, std::vector<std::vector<std::uint8_t>>& decoded,
+                                     std::vector<bool>& isDecoded) {
   std::vector<std::string> texts;
-  std::vector<std::uint8_t> buffer;
   for (const auto& [path, index] : reader.Paths()) {
     if (path.size() < 3 || path.compare(path.size() - 3, 3, u".js") != 0) continue;
-    if (const auto view = reader.Load(index, buffer)) {
+    if (const auto view = reader.Load(index, decoded[index])) {
+      isDecoded[index] = view->data == decoded[index].data();
       texts.emplace_back(reinterpret_cast<const char*>(view->data), view->size);
     }
   }
@@ -34,8 +36,9 @@ struct OpenArchive {
       : reader(std::move(reader)),
         decoded(this->reader.ItemCount()),
         isDecoded(this->reader.ItemCount(), false),
-        scripts(ScriptTexts(this->reader)) {}
+        scripts(ScriptTexts(this->reader, decoded, isDecoded)) {}
 
+  // In this order: the scripts are read from the items once they are decoded.
   archive::Reader reader;
   std::vector<std::vector<std::uint8_t>> decoded;
   std::vector<bool> isDecoded;
