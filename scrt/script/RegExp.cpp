@@ -429,14 +429,14 @@ std::string RegExp::Compile(std::u16string_view pattern, bool ignoreCase, bool m
   return error;
 }
 
-namespace {
-
 // What a failure undoes: a choice to take up again, or a register to restore.
-struct Undo {
+struct RegExp::Undo {
   int pc;  // -1: restore register `reg` to `value`
   int reg;
   int value;
 };
+
+namespace {
 
 bool InClass(const RegExp::Class& cls, char16_t c, bool ignoreCase) {
   const char16_t folded = ignoreCase ? Fold(c) : c;
@@ -452,9 +452,15 @@ bool InClass(const RegExp::Class& cls, char16_t c, bool ignoreCase) {
 }  // namespace
 
 // Registers: two slots per group, then one per loop (where its iteration began).
-bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vector<int>& regs, std::uint64_t& budget,
-                 bool& outOfBudget) const {
-  std::vector<Undo> undo;
+bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vector<int>& regs,
+                 std::vector<Undo>& undo, std::uint64_t& budget, bool& outOfBudget) const {
+  // What this try adds to the shared list; taken off on every way out.
+  const std::size_t base = undo.size();
+  struct Leave {
+    std::vector<Undo>& undo;
+    std::size_t base;
+    ~Leave() { undo.resize(base); }
+  } leave{undo, base};
   int sp = static_cast<int>(start);
   const int n = static_cast<int>(text.size());
   auto unit = [&](int i) { return ignoreCase_ ? Fold(text[static_cast<std::size_t>(i)]) : text[static_cast<std::size_t>(i)]; };
@@ -463,7 +469,7 @@ bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vecto
     regs[static_cast<std::size_t>(reg)] = value;
   };
   for (;;) {
-    if (budget == 0 || undo.size() > kMaxOpenChoices) {
+    if (budget == 0 || undo.size() - base > kMaxOpenChoices) {
       outOfBudget = true;
       return false;
     }
@@ -508,7 +514,7 @@ bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vecto
       case kJump: pc = in.a; break;
       case kLook: {
         std::vector<int> inner = regs;
-        bool found = Run(text, static_cast<std::size_t>(sp), pc + 1, inner, budget, outOfBudget);
+        bool found = Run(text, static_cast<std::size_t>(sp), pc + 1, inner, undo, budget, outOfBudget);
         if (outOfBudget) return false;
         ok = found != in.flag;
         if (ok && found)
@@ -522,7 +528,7 @@ bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vecto
     if (ok) continue;
     // Back to the latest open choice, undoing what was recorded since.
     for (;;) {
-      if (undo.empty()) return false;
+      if (undo.size() == base) return false;
       Undo u = undo.back();
       undo.pop_back();
       if (u.pc < 0) {
@@ -540,10 +546,11 @@ RegExp::Outcome RegExp::Search(std::u16string_view text, std::size_t from, RegEx
                                std::uint64_t& budget) const {
   if (code_.empty()) return Outcome::NoMatch;
   std::vector<int> regs;
+  std::vector<Undo> undo;  // one list for every start, so that each try allocates nothing
   for (std::size_t start = from; start <= text.size(); ++start) {
     regs.assign(2 * groups_ + static_cast<std::size_t>(marks_), -1);
     bool outOfBudget = false;
-    if (Run(text, start, 0, regs, budget, outOfBudget)) {
+    if (Run(text, start, 0, regs, undo, budget, outOfBudget)) {
       match.slots.assign(regs.begin(), regs.begin() + static_cast<std::ptrdiff_t>(2 * groups_));
       for (std::size_t g = 0; g < groups_; ++g)
         if (match.slots[2 * g] < 0 || match.slots[2 * g + 1] < 0) match.slots[2 * g] = match.slots[2 * g + 1] = -1;

@@ -57,8 +57,11 @@ class RegExp {
   };
 
  private:
-  bool Run(std::u16string_view text, std::size_t start, int pc, std::vector<int>& slots, std::uint64_t& budget,
-           bool& outOfBudget) const;
+  struct Undo;
+  // Tries a match at start; the open choices and undone registers go on
+  // `undo` above what it holds, and are taken off again before it returns.
+  bool Run(std::u16string_view text, std::size_t start, int pc, std::vector<int>& slots, std::vector<Undo>& undo,
+           std::uint64_t& budget, bool& outOfBudget) const;
 
   std::vector<Instr> code_;
   std::vector<Class> classes_;
