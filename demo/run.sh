@@ -55,25 +55,36 @@ picture() {
   mv "$out/$2.tmp.png" "$out/$2.png"
 }
 
-# A click at (x, y) of the client area of window "$1" (600 x 400 px at 96 dpi);
-# Wine draws the frame inside the X window: equal borders and the caption on top.
+# Where the person driver of the end-to-end tests finds the pages' controls:
+# place PAGE CONTROL gives its x and y in the client area.
+places="$demo/../tests/e2e/person/places.txt"
+place() {
+  awk -v page="$1" -v name="$2" '$1 == page && $2 == name { print $3, $4; found = 1 } END { exit !found }' \
+    "$places" || fail "no place '$2' on the page '$1' in $places"
+}
+
+# A click on control "$3" of page "$2" in window "$1"; Wine draws the frame
+# inside the X window: equal borders and the caption on top.
 click() {
-  local id X Y WIDTH HEIGHT
+  local id X Y WIDTH HEIGHT size at client_width client_height x y
+  size=$(place client size) && at=$(place "$2" "$3") || exit 1
+  read -r client_width client_height <<<"$size"
+  read -r x y <<<"$at"
   id=$(window "$1")
   [ -n "$id" ] || fail "no window '$1' to click"
   eval "$(xdotool getwindowgeometry --shell "$id")"
-  local border=$(((WIDTH - 600) / 2))
-  local top=$((HEIGHT - 400 - border))
-  xdotool mousemove --sync $((X + border + $2)) $((Y + top + $3)) click 1
+  local border=$(((WIDTH - client_width) / 2))
+  local top=$((HEIGHT - client_height - border))
+  xdotool mousemove --sync $((X + border + x)) $((Y + top + y)) click 1
 }
 
 setup_title="^Quillnote Setup$"
 uninstall_title="^Quillnote Uninstall$"
 question_title="Setup: Cancel$"   # after the product's name, which is the brand's
-options_link() { click "$setup_title" 300 301; }
-install_on_options() { click "$setup_title" 482 358; }
-uninstall_button() { click "$uninstall_title" 234 240; }
-ok_button() { click "$uninstall_title" 300 240; }
+options_link() { click "$setup_title" welcome options; }
+install_on_options() { click "$setup_title" options install; }
+uninstall_button() { click "$uninstall_title" removal uninstall; }
+ok_button() { click "$uninstall_title" finish ok; }
 
 echo "Installing with a person at the window"
 "$wine_run" "$setup" "/PICTURES=$pictures" </dev/null >/dev/null 2>&1 &
@@ -85,7 +96,7 @@ picture "$setup_title" install-welcome
 options_link
 wait_for 3 install-options options_link
 picture "$setup_title" install-options
-click "$setup_title" 27 180   # "In my Taskbar": no shortcut there
+click "$setup_title" options taskbar   # "In my Taskbar": no shortcut there
 install_on_options
 wait_for 4 install-progress install_on_options
 picture "$setup_title" install-progress

@@ -117,10 +117,10 @@ bool IsAbsolutePath(const std::wstring& path) { return RootLength(path) != 0; }
 
 MappedFile::~MappedFile() { Close(); }
 
-void MappedFile::OpenRead(const std::wstring& path) {
+void MappedFile::OpenRead(const std::wstring& path, DWORD share) {
   Close();
   if (!IsAbsolutePath(path)) Raise({kSource, 45}, qiv::error::InvalidArgument);
-  file = CheckedCreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  file = CheckedCreateFileW(path.c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING, 0, nullptr);
   const LARGE_INTEGER size = SizeOf(*file);
   if (size.QuadPart > kFileSizeLimit) Raise({kSource, 59}, qiv::error::SizeTooLarge);
   // Windows cannot map an empty file; there is nothing to map either.

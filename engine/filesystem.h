@@ -23,8 +23,9 @@ public:
   ~MappedFile();
 
   // Maps the whole file read-only. An empty file has nothing to map: it stays
-  // open with an empty view.
-  void OpenRead(const std::wstring& path);
+  // open with an empty view. `share` is what others may do with the file while
+  // it is open; by default nothing.
+  void OpenRead(const std::wstring& path, DWORD share = 0);
   void Close() noexcept;
 
   // The mapped bytes; empty when closed or for an empty file.

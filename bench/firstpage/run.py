@@ -16,15 +16,22 @@ import subprocess
 import sys
 import tempfile
 
-
-def build(nsi, plugindir, out, split):
-    defines = [f"-DOUT={out}", f"-DPLUGINDIR={os.path.abspath(plugindir)}"] + (["-DSPLIT"] if split else [])
-    made = subprocess.run(["makensis", "-V2"] + defines + [nsi], capture_output=True, text=True)
-    if made.returncode != 0:
-        sys.exit(made.stdout + made.stderr + "makensis failed")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
+from run_installer import build_installer  # noqa: E402
 
 
-def run_once(wine, setup, work):
+def build(nsi, plugindir, work, defines):
+    """The installer in a folder of its own, where its run writes its times."""
+    os.mkdir(work)
+    setup = build_installer(nsi, os.path.abspath(plugindir), work, defines)
+    if setup is None:
+        sys.exit(1)
+    return setup
+
+
+def run_once(wine, setup):
+    work = os.path.dirname(setup)
     times = os.path.join(work, "times.txt")
     if os.path.exists(times):
         os.remove(times)
@@ -54,15 +61,13 @@ def main():
     nsi = os.path.join(os.path.dirname(os.path.abspath(__file__)), "firstpage.nsi")
     work = tempfile.mkdtemp(prefix="lumora-firstpage-")
     try:
-        whole = os.path.join(work, "whole.exe")
-        split = os.path.join(work, "split.exe")
-        build(nsi, args.plugindir, whole, False)
-        build(nsi, args.plugindir, split, True)
+        whole = build(nsi, args.plugindir, os.path.join(work, "whole"), [])
+        split = build(nsi, args.plugindir, os.path.join(work, "split"), ["SPLIT"])
         runs = []
         print("run  kind   nsDialogs page  timer  reading  load     nsisInit  ratio  nsisShutdown (ms)")
         for i in range(args.runs):
             kind = "split" if i % 2 else "whole"
-            r = run_once(os.path.abspath(args.wine), split if i % 2 else whole, work)
+            r = run_once(os.path.abspath(args.wine), split if i % 2 else whole)
             r["kind"] = kind
             r["first"] = r["load"] + r["init"]
             r["ratio"] = r["first"] / r["page"]

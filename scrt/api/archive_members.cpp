@@ -55,51 +55,43 @@ std::set<OpenArchive*> openArchives;
 }  // namespace
 
 HSARCHIVE SCAPI SciterOpenArchive(SC_LPCBYTE archiveData, SC_UINT archiveDataLength) {
-  try {
-    auto reader = archive::Reader::Open(archiveData, archiveDataLength);
-    if (!reader) {
-      return nullptr;
-    }
-    auto opened = std::make_unique<OpenArchive>(std::move(*reader));
-    std::lock_guard<std::mutex> guard(openLock);
-    openArchives.insert(opened.get());
-    return reinterpret_cast<HSARCHIVE>(opened.release());
-  } catch (...) {
+  auto reader = archive::Reader::Open(archiveData, archiveDataLength);
+  if (!reader) {
     return nullptr;
   }
+  auto opened = std::make_unique<OpenArchive>(std::move(*reader));
+  std::lock_guard<std::mutex> guard(openLock);
+  openArchives.insert(opened.get());
+  return reinterpret_cast<HSARCHIVE>(opened.release());
 }
 
 SC_BOOL SCAPI SciterGetArchiveItem(HSARCHIVE harc, SC_LPCWSTR path, SC_LPCBYTE* pdata, SC_UINT* pdataLength) {
   if (path == nullptr || pdata == nullptr || pdataLength == nullptr) {
     return 0;
   }
-  try {
-    std::lock_guard<std::mutex> guard(openLock);
-    const auto found = openArchives.find(reinterpret_cast<OpenArchive*>(harc));
-    if (found == openArchives.end()) {
-      return 0;
-    }
-    OpenArchive& opened = **found;
-    const auto index = opened.reader.Find(std::basic_string_view<SC_WCHAR>(path));
-    if (!index) {
-      return 0;
-    }
-    if (opened.isDecoded[*index]) {
-      *pdata = opened.decoded[*index].data();
-      *pdataLength = static_cast<SC_UINT>(opened.decoded[*index].size());
-      return 1;
-    }
-    const auto view = opened.reader.Load(*index, opened.decoded[*index]);
-    if (!view) {
-      return 0;
-    }
-    opened.isDecoded[*index] = view->data == opened.decoded[*index].data();
-    *pdata = view->data;
-    *pdataLength = static_cast<SC_UINT>(view->size);
-    return 1;
-  } catch (...) {
+  std::lock_guard<std::mutex> guard(openLock);
+  const auto found = openArchives.find(reinterpret_cast<OpenArchive*>(harc));
+  if (found == openArchives.end()) {
     return 0;
   }
+  OpenArchive& opened = **found;
+  const auto index = opened.reader.Find(std::basic_string_view<SC_WCHAR>(path));
+  if (!index) {
+    return 0;
+  }
+  if (opened.isDecoded[*index]) {
+    *pdata = opened.decoded[*index].data();
+    *pdataLength = static_cast<SC_UINT>(opened.decoded[*index].size());
+    return 1;
+  }
+  const auto view = opened.reader.Load(*index, opened.decoded[*index]);
+  if (!view) {
+    return 0;
+  }
+  opened.isDecoded[*index] = view->data == opened.decoded[*index].data();
+  *pdata = view->data;
+  *pdataLength = static_cast<SC_UINT>(view->size);
+  return 1;
 }
 
 SC_BOOL SCAPI SciterCloseArchive(HSARCHIVE harc) {

@@ -36,13 +36,9 @@ SC_BOOL SCAPI SciterSetOption(SC_HWND hwnd, SC_UINT option, SC_UINT_PTR value) {
   if (hwnd != nullptr || !IsValid(option, value)) {
     return 0;
   }
-  try {
-    std::lock_guard<std::mutex> guard(optionLock);
-    recorded[option] = value;
-    return 1;
-  } catch (...) {
-    return 0;
-  }
+  std::lock_guard<std::mutex> guard(optionLock);
+  recorded[option] = value;
+  return 1;
 }
 
 bool RecordedOption(SC_UINT option, SC_UINT_PTR& value) {

@@ -23,39 +23,22 @@ void SCAPI SciterSetCallback(SC_HWND hwnd, LPSciterHostCallback cb, void* cbPara
 
 SC_BOOL SCAPI SciterLoadFile(SC_HWND hwnd, SC_LPCWSTR url) {
   WindowEngine* engine = url ? WindowEngine::Get(hwnd) : nullptr;
-  try {
-    return engine && engine->LoadFile(Text(url)) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  return engine && engine->LoadFile(Text(url)) ? 1 : 0;
 }
 
 SC_BOOL SCAPI SciterDataReady(SC_HWND hwnd, SC_LPCWSTR uri, SC_LPCBYTE data, SC_UINT dataLength) {
   WindowEngine* engine = uri ? WindowEngine::Find(hwnd) : nullptr;
-  try {
-    return engine && engine->DataReady(Text(uri), data, dataLength) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  return engine && engine->DataReady(Text(uri), data, dataLength) ? 1 : 0;
 }
 
 SC_BOOL SCAPI SciterSetMediaVars(SC_HWND hwnd, const SCITER_VALUE* mediaVars) {
   WindowEngine* engine = mediaVars ? WindowEngine::Get(hwnd) : nullptr;
-  try {
-    return engine && engine->SetMediaVars(*mediaVars) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  return engine && engine->SetMediaVars(*mediaVars) ? 1 : 0;
 }
 
 SC_INT SCAPI SciterWindowAttachEventHandler(SC_HWND hwnd, LPELEMENT_EVENT_PROC pep, void* tag, SC_UINT subscription) {
   WindowEngine* engine = WindowEngine::Get(hwnd);
-  if (!engine) return SCDOM_INVALID_HWND;
-  try {
-    return engine->Attach(pep, tag, subscription);
-  } catch (...) {
-    return SCDOM_OPERATION_FAILED;
-  }
+  return engine ? engine->Attach(pep, tag, subscription) : SCDOM_INVALID_HWND;
 }
 
 SC_INT SCAPI SciterWindowDetachEventHandler(SC_HWND hwnd, LPELEMENT_EVENT_PROC pep, void* tag) {
@@ -64,16 +47,13 @@ SC_INT SCAPI SciterWindowDetachEventHandler(SC_HWND hwnd, LPELEMENT_EVENT_PROC p
 }
 
 SC_LRESULT SCAPI SciterProcND(SC_HWND hwnd, SC_UINT msg, SC_WPARAM wParam, SC_LPARAM lParam, SC_BOOL* pbHandled) {
+  // Unhandled until the engine says otherwise, also when it fails on the way
+  // and the table's guard gives the result 0.
+  if (pbHandled != nullptr) *pbHandled = FALSE;
+  WindowEngine* engine = WindowEngine::Find(hwnd);
+  if (!engine) return 0;
   BOOL handled = FALSE;
-  LRESULT result = 0;
-  if (WindowEngine* engine = WindowEngine::Find(hwnd)) {
-    try {
-      result = engine->Proc(msg, wParam, lParam, handled);
-    } catch (...) {
-      handled = FALSE;
-      result = 0;
-    }
-  }
+  const LRESULT result = engine->Proc(msg, wParam, lParam, handled);
   if (pbHandled != nullptr) *pbHandled = handled;
   return result;
 }
@@ -81,11 +61,7 @@ SC_LRESULT SCAPI SciterProcND(SC_HWND hwnd, SC_UINT msg, SC_WPARAM wParam, SC_LP
 SC_BOOL SCAPI SciterCall(SC_HWND hwnd, SC_LPCSTR functionName, SC_UINT argc, const SCITER_VALUE* argv,
                          SCITER_VALUE* retval) {
   WindowEngine* engine = retval ? WindowEngine::Find(hwnd) : nullptr;
-  try {
-    return engine && engine->Call(functionName, argc, argv, *retval) ? 1 : 0;
-  } catch (...) {
-    return 0;
-  }
+  return engine && engine->Call(functionName, argc, argv, *retval) ? 1 : 0;
 }
 
 }  // namespace scrt::members

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -11,8 +12,59 @@ namespace {
 
 // Line segments per curve: smooth enough at the sizes controls draw them.
 constexpr int kCurveSteps = 16;
-// The most characters one number is read from (far more than path data writes).
-constexpr std::size_t kNumberWindow = 64;
+// The longest number read as it is written: far more than path data writes.
+constexpr std::size_t kShortNumber = 64;
+// The significant digits that decide a double, rounding included; the digits
+// after them only count as being zero or not.
+constexpr std::size_t kDecidingDigits = 768;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The value of a number longer than kShortNumber, as strtod reads it from a
+// shorter text of the same value: the digits without their leading zeros,
+// the point moved into the exponent, and the digits past the deciding ones
+// stood for by one digit 1 when any of them is not zero. Kept out of line,
+// so that its buffer is no part of the reader's stack for the short numbers.
+__attribute__((noinline)) double LongNumber(std::string_view number) {
+  char text[kDecidingDigits + 32];
+  std::size_t length = 0, i = 0;
+  if (number[i] == '+' || number[i] == '-') text[length++] = number[i++];
+  text[length++] = '.';
+  const std::size_t first = length;
+  long long exponent = 0;  // of the digits read as a fraction after the point
+  bool leading = true, pointSeen = false, dropped = false;
+  for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+    const char c = number[i];
+    if (c == '.') {
+      pointSeen = true;
+    } else if (leading && c == '0') {
+      if (pointSeen) --exponent;
+    } else {
+      leading = false;
+      if (!pointSeen) ++exponent;
+      if (length - first < kDecidingDigits) {
+        text[length++] = c;
+      } else {
+        dropped = dropped || c != '0';
+      }
+    }
+  }
+  if (dropped) text[length++] = '1';
+  if (length == first) text[length++] = '0';  // only zeros
+  // Beyond this every exponent gives zero or infinity alike, and the sum stays in range.
+  constexpr long long kFar = 100000000;
+  if (i < number.size()) {
+    long long written = 0;
+    const bool negative = number[++i] == '-';
+    if (number[i] == '+' || number[i] == '-') ++i;
+    for (; i < number.size(); ++i) written = std::min(written * 10 + (number[i] - '0'), kFar);
+    exponent += negative ? -written : written;
+  }
+  exponent = std::clamp(exponent, -kFar, kFar);
+  text[length++] = 'e';
+  *std::to_chars(text + length, text + sizeof text - 1, exponent).ptr = 0;
+  return std::strtod(text, nullptr);
+}
 
 class PathReader {
 public:
@@ -47,23 +99,43 @@ private:
     while (at < text.size() && (std::isspace(static_cast<unsigned char>(text[at])) || text[at] == ',')) ++at;
   }
 
-  bool Number(double& out) {
+  // A number as the path grammar writes it: a sign, digits with at most one
+  // point, and an exponent with digits ("1e" is the number 1 before a letter).
+  // One copy for all commands: inlined into each, it would cost the library
+  // kilobytes for no speed that strtod leaves to gain.
+  __attribute__((noinline)) bool Number(double& out) {
     Skip();
-    if (at >= text.size()) return false;
-    // strtod wants a terminated string: the next few characters, copied to
-    // the stack, since a heap copy per number would cost more than the parse.
-    char rest[kNumberWindow + 1];
-    const std::size_t length = std::min(text.size() - at, kNumberWindow);
-    std::memcpy(rest, text.data() + at, length);
-    rest[length] = 0;
-    const char* begin = rest;
-    char* end = nullptr;
-    out = std::strtod(begin, &end);
-    // strtod also reads "inf", "nan" and hexadecimal, which path data has not.
-    std::string_view read(begin, static_cast<std::size_t>(end - begin));
-    if (read.empty() || read.find_first_not_of("0123456789+-.eE") != std::string_view::npos || !std::isfinite(out))
-      return false;
-    at += static_cast<std::size_t>(end - begin);
+    std::size_t end = at;
+    const auto digits = [&] {
+      const std::size_t from = end;
+      while (end < text.size() && IsDigit(text[end])) ++end;
+      return end - from;
+    };
+    if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+    std::size_t mantissa = digits();
+    if (end < text.size() && text[end] == '.') {
+      ++end;
+      mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
+      const std::size_t mark = end++;
+      if (end < text.size() && (text[end] == '+' || text[end] == '-')) ++end;
+      if (digits() == 0) end = mark;
+    }
+    const std::string_view number = text.substr(at, end - at);
+    if (number.size() <= kShortNumber) {
+      // strtod wants a terminated string: a copy on the stack, since a heap
+      // copy per number would cost more than the parse.
+      char copy[kShortNumber + 1];
+      std::memcpy(copy, number.data(), number.size());
+      copy[number.size()] = 0;
+      out = std::strtod(copy, nullptr);
+    } else {
+      out = LongNumber(number);
+    }
+    if (!std::isfinite(out)) return false;
+    at = end;
     return true;
   }
 

@@ -220,6 +220,30 @@ TEST_F(Files, AnEmptyFileReadsAsNothing) {
   EXPECT_TRUE(ReadFileLines(path).empty());
 }
 
+// While a file is mapped, others may open it only as the holder shares it.
+TEST_F(Files, AMappedFileIsOpenToOthersAsShared) {
+  const std::wstring path = At(L"held");
+  Put(path, "held");
+  const struct {
+    DWORD share;
+    DWORD access;
+    bool opens;
+  } cases[] = {
+      {0, GENERIC_READ, false},
+      {FILE_SHARE_READ, GENERIC_READ, true},
+      {FILE_SHARE_READ, GENERIC_WRITE, false},
+  };
+  for (const auto& c : cases) {
+    MappedFile file;
+    file.OpenRead(path, c.share);
+    EXPECT_EQ(file.View().size, 4u);
+    const HANDLE other = CreateFileW(path.c_str(), c.access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(other != INVALID_HANDLE_VALUE, c.opens) << c.share << " " << c.access;
+    if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+  }
+}
+
 TEST_F(Files, ReadingWithModesAndLines) {
   const std::wstring path = At(L"lines.txt");
   Put(path, "a\r\n\r\nb");

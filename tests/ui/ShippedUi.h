@@ -15,6 +15,10 @@
 #include <string>
 #include <vector>
 
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0  // declared only for Windows 8.1 and later
+#endif
+
 namespace shippedui {
 
 // The engine's test variant, loaded once for the process.
@@ -75,6 +79,21 @@ inline HWND TakeWindow() {
 // True when the action found its element and was done; returns when it is.
 inline bool Do(HWND window, const Input& in) {
   return SendMessageW(window, kInputMessage, 0, reinterpret_cast<LPARAM>(&in)) != 0;
+}
+
+// The UI started as an installer starts it, with the engine the process
+// loaded, on a display of dpi pixels per inch (announced to the window as the
+// system does); its window, ready for Do, or null when it failed.
+inline HWND OpenUi(components::Engine& engine, int dpi) {
+  engine.Init(ShippedConfig());
+  if (!engine.Call(L"Init", {}).empty()) return nullptr;
+  HWND window = TakeWindow();
+  if (window && dpi != 96) {
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+  }
+  return window;
 }
 
 }  // namespace shippedui

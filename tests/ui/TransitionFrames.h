@@ -13,10 +13,6 @@
 #include <thread>
 #include <vector>
 
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0  // declared only for Windows 8.1 and later
-#endif
-
 namespace shippedui {
 
 // Every effect of the page frame.
@@ -28,19 +24,10 @@ inline const wchar_t* const kEffects[] = {
 // The pause between two frames of an animation, as the engine steps them.
 constexpr int kFrameMs = 16;
 
-// The UI started as an installer starts it, with the engine the process
-// loaded, on a display of dpi pixels per inch (announced as the system
-// does), showing page; null when it failed.
+// The UI opened on a display of dpi pixels per inch, showing page; null when it failed.
 inline HWND StartUi(components::Engine& engine, int dpi, const wchar_t* page) {
-  engine.Init(ShippedConfig());
-  if (!engine.Call(L"Init", {}).empty()) return nullptr;
-  HWND window = TakeWindow();
+  HWND window = OpenUi(engine, dpi);
   if (!window) return nullptr;
-  if (dpi != 96) {
-    RECT suggested{};
-    GetWindowRect(window, &suggested);
-    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
-  }
   if (!engine.Call(L"ChangeLanguage", {L"en_US"}).empty()) return nullptr;
   if (!engine.Call(L"LoadPage", {L"Back", page}).empty() || !engine.Call(L"SwapBuffers", {}).empty()) return nullptr;
   return window;

@@ -10,13 +10,50 @@ constexpr char32_t kReplacement = 0xFFFD;
 bool IsScalarValue(char32_t cp) { return cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF); }
 
 // The code point at text[i], moving i past it: a high surrogate followed by a
-// low one is one code point, any other surrogate is U+FFFD.
-char32_t DecodeUtf16(std::u16string_view text, std::size_t& i) {
+// low one is one code point, any other surrogate is U+FFFD. The units are
+// char16_t, or wchar_t where that has 16 bits.
+template <class Unit>
+char32_t DecodeUtf16(std::basic_string_view<Unit> text, std::size_t& i) {
   const char32_t unit = text[i++];
   if (unit < 0xD800 || unit > 0xDFFF) return unit;
   if (unit <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF)
     return 0x10000 + ((unit - 0xD800) << 10) + (text[i++] - 0xDC00);
   return kReplacement;
+}
+
+// The UTF-16 form of one code point, appended to a string of 16-bit units.
+template <class Unit>
+void AppendUnits(std::basic_string<Unit>& out, char32_t cp) {
+  if (cp >= 0x10000) {
+    out += static_cast<Unit>(0xD800 + ((cp - 0x10000) >> 10));
+    out += static_cast<Unit>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<Unit>(cp);
+  }
+}
+
+template <class Unit>
+std::basic_string<Unit> Utf8ToUnits(std::string_view text) {
+  std::basic_string<Unit> out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {  // names and most texts: no decoding
+      out += static_cast<Unit>(c);
+      ++i;
+      continue;
+    }
+    AppendUnits(out, DecodeUtf8(text, i));
+  }
+  return out;
+}
+
+template <class Unit>
+std::string UnitsToUtf8(std::basic_string_view<Unit> text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) AppendUtf8(out, DecodeUtf16(text, i));
+  return out;
 }
 
 }  // namespace
@@ -59,44 +96,17 @@ void AppendUtf8(std::string& out, char32_t cp) {
   out.append(bytes, static_cast<std::size_t>(length));
 }
 
-void AppendUtf16(std::u16string& out, char32_t cp) {
-  if (cp >= 0x10000) {
-    out += static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-    out += static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-  } else {
-    out += static_cast<char16_t>(cp);
-  }
-}
+void AppendUtf16(std::u16string& out, char32_t cp) { AppendUnits(out, cp); }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c < 0x80) {  // names and most texts: no decoding
-      out += static_cast<char16_t>(c);
-      ++i;
-      continue;
-    }
-    AppendUtf16(out, DecodeUtf8(text, i));
-  }
-  return out;
-}
+std::u16string Utf8ToUtf16(std::string_view text) { return Utf8ToUnits<char16_t>(text); }
 
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size();) AppendUtf8(out, DecodeUtf16(text, i));
-  return out;
-}
+std::string Utf16ToUtf8(std::u16string_view text) { return UnitsToUtf8(text); }
 
-// Where wide characters are UTF-16 units they go through the UTF-16
-// conversions, so that each form has one encoder and one decoder; elsewhere
-// a wide character is a code point.
+// Where wide characters are UTF-16 units they are converted as such, straight
+// into and out of the wide string; elsewhere a wide character is a code point.
 std::wstring Utf8ToWide(std::string_view text) {
   if constexpr (sizeof(wchar_t) == 2) {
-    const std::u16string units = Utf8ToUtf16(text);
-    return std::wstring(units.begin(), units.end());
+    return Utf8ToUnits<wchar_t>(text);
   } else {
     std::wstring out;
     out.reserve(text.size());
@@ -107,7 +117,7 @@ std::wstring Utf8ToWide(std::string_view text) {
 
 std::string WideToUtf8(std::wstring_view text) {
   if constexpr (sizeof(wchar_t) == 2) {
-    return Utf16ToUtf8(std::u16string(text.begin(), text.end()));
+    return UnitsToUtf8(text);
   } else {
     std::string out;
     out.reserve(text.size());

@@ -26,7 +26,21 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from run_installer import build_installer, check_results  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CLIENT_WIDTH, CLIENT_HEIGHT = 600, 400  # what the pages are laid out for, at 96 dpi
+
+
+def read_places():
+    """Where the pages' controls are: page, then control, to a point of the client area."""
+    places = {}
+    with open(os.path.join(HERE, "places.txt"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.split()
+            if fields and not fields[0].startswith("#"):
+                places.setdefault(fields[0], {})[fields[1]] = (int(fields[2]), int(fields[3]))
+    return places
+
+
+PLACES = read_places()
+CLIENT_WIDTH, CLIENT_HEIGHT = PLACES["client"]["size"]  # what the pages are laid out for, at 96 dpi
 QUESTION = "Setup: Cancel"  # in the caption of the cancel question
 ACTIVE_CAPTION = bytes((0x32, 0x96, 0xFA))  # the system's caption colour of the active window
 PATIENCE = 20.0  # seconds for any one thing to happen
@@ -213,11 +227,7 @@ class Person:
             self.settle(may_end=True)
 
 
-# Where the controls are on their pages, in the client area.
-WELCOME = {"install": (300, 270), "checkbox": (170, 222), "options": (300, 302), "nothing": (60, 350)}
-OPTIONS = {"launch": (156, 133), "back": (45, 358), "install": (482, 358)}
-REMOVAL = {"checkbox": (196, 194), "uninstall": (234, 240), "cancel": (365, 240)}
-FINISH = {"ok": (300, 240)}
+WELCOME, OPTIONS, REMOVAL, FINISH = (PLACES[page] for page in ("welcome", "options", "removal", "finish"))
 
 ANSWERS = {"yes": -33, "no": 36}  # from the middle of the question
 YES = ("answer", "yes")

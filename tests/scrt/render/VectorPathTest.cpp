@@ -62,6 +62,36 @@ TEST(VectorPath, CommandsGiveFigures) {
   }
 }
 
+// However long a number is written, it is one number with its value: digits
+// past a double's precision, leading zeros and long exponents included.
+TEST(VectorPath, LongNumbersAreReadWhole) {
+  const std::string zeros70(70, '0');
+  struct Case {
+    std::string data;
+    const char* figures;
+  } cases[] = {
+      {"M 0." + zeros70 + "1 5 L 10 10", "1e-71,5 10,10"},
+      {"M 0." + zeros70 + "1.5 L 10 10", "1e-71,0.5 10,10"},  // a second point starts the next number
+      {"M 1." + zeros70 + " 2 L 0 0", "1,2 0,0"},
+      {"M -" + zeros70 + "12.5e-1 2 L 0 0", "-1.25,2 0,0"},
+      {"M 1e+" + zeros70 + "2 2 L 0 0", "100,2 0,0"},
+      {"M 1" + zeros70 + "e-69 2 L 0 0", "10,2 0,0"},
+      {"M 0." + std::string(1000, '3') + " 2 L 0 0", "0.333333,2 0,0"},
+      {"M 1" + std::string(400, '0') + "e-400 2 L 0 0", "1,2 0,0"},
+      {"M 0." + std::string(400, '0') + "1e400 2 L 0 0", "0.1,2 0,0"},
+      {"M 0." + zeros70 + " 2 L 0 0", "0,2 0,0"},
+      {"M 1e-" + std::string(70, '9') + " 2 L 0 0", "0,2 0,0"},
+  };
+  for (const Case& c : cases) {
+    std::optional<VectorPath> path = ParsePathData(c.data);
+    ASSERT_TRUE(path) << c.data;
+    EXPECT_EQ(Text(*path), c.figures) << c.data;
+  }
+  // Its value decides, not its length: beyond a double's range it is refused.
+  for (const std::string& data : {"M 1" + std::string(400, '0') + " 2 L 0 0", "M 1e" + std::string(70, '9') + " 2 L 0 0"})
+    EXPECT_FALSE(ParsePathData(data)) << data;
+}
+
 TEST(VectorPath, CurvesAreFlattenedThroughTheirMiddle) {
   std::optional<VectorPath> q = ParsePathData("M0 0 Q 4 8 8 0");
   std::optional<VectorPath> c = ParsePathData("M0 0 C 0 4 8 4 8 0 S 16 -4 16 0");

@@ -63,9 +63,8 @@ void Perform(HWND window, const std::vector<Act>& acts) {
 // welcome page's legal notice has its links, and the browsers to import from)
 // and the first page shown. Gives the window, ready for the person.
 HWND Start(Engine& engine, const wchar_t* page) {
-  engine.Init(shippedui::ShippedConfig());
-  EXPECT_EQ(engine.Call(L"Init", {}), StringList{});
-  const HWND window = shippedui::TakeWindow();
+  const HWND window = shippedui::OpenUi(engine, 96);
+  EXPECT_NE(window, nullptr);
   EXPECT_EQ(engine.Call(L"ChangeLanguage", {L"en_US"}), StringList{});
   EXPECT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"chrome", L"IDS_QUAYHOLD_AND_CHROME"}),
             StringList{});

@@ -6,14 +6,10 @@
 // The pictures go into the working folder as <page>-<variant>.bmp; the runner
 // beside this file compares them with the accepted ones.
 #include "../ShippedUi.h"
+#include "../WindowPicture.h"
 
-#include <fstream>
 #include <functional>
 #include <string>
-
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0  // declared only for Windows 8.1 and later
-#endif
 
 namespace {
 
@@ -35,16 +31,8 @@ struct Page {
 class PageShots : public testing::Test {
 protected:
   void Start(const Variant& v) {
-    engine.Init(shippedui::ShippedConfig());
-    ASSERT_EQ(engine.Call(L"Init", {}), StringList{});
-    window = shippedui::TakeWindow();
+    window = shippedui::OpenUi(engine, v.dpi);
     ASSERT_NE(window, nullptr);
-    // A display of another scale announces itself to the window as the system does.
-    if (v.dpi != 96) {
-      RECT suggested{};
-      GetWindowRect(window, &suggested);
-      SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(v.dpi, v.dpi), reinterpret_cast<LPARAM>(&suggested));
-    }
     ASSERT_EQ(engine.Call(L"ChangeLanguage", {v.language}), StringList{});
     ASSERT_EQ(engine.Call(L"AppendValue", {L"importDropdown.options", L"chrome", L"IDS_QUAYHOLD_AND_CHROME"}),
               StringList{});
@@ -64,41 +52,6 @@ protected:
     SendMessageW(window, WM_SETFOCUS, 0, 0);
     // Long enough for every transition and fade of a page to end.
     shippedui::Do(window, {"advance", nullptr, 2000});
-  }
-
-  // The client area as the window draws it, into a picture of 24 bits a pixel.
-  void Capture(const std::string& file) {
-    RECT client{};
-    GetClientRect(window, &client);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = client.right;
-    info.bmiHeader.biHeight = client.bottom;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr) << file;
-    HGDIOBJ previous = SelectObject(dc, bitmap);
-    SendMessageW(window, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
-    GdiFlush();
-    const DWORD rowBytes = (static_cast<DWORD>(client.right) * 3 + 3) & ~3u;
-    const DWORD imageBytes = rowBytes * static_cast<DWORD>(client.bottom);
-    BITMAPFILEHEADER header{};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    header.bfSize = header.bfOffBits + imageBytes;
-    info.bmiHeader.biSizeImage = imageBytes;
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&header), sizeof(header));
-    out.write(reinterpret_cast<const char*>(&info.bmiHeader), sizeof(BITMAPINFOHEADER));
-    out.write(static_cast<const char*>(bits), imageBytes);
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    EXPECT_TRUE(out.good()) << file;
   }
 
   Engine engine;
@@ -129,7 +82,8 @@ TEST_F(PageShots, EveryPageAtEachScaleAndRightToLeft) {
     for (const Page& page : pages) {
       Show(page);
       if (HasFatalFailure()) return;
-      Capture(std::string(page.name) + "-" + v.name + ".bmp");
+      const std::string file = std::string(page.name) + "-" + v.name + ".bmp";
+      EXPECT_TRUE(shippedui::SaveBmp(shippedui::Capture(window), file)) << file;
     }
     engine.Reset();
   }
