@@ -16,6 +16,8 @@ packages=(
   xdotool
   # Fuzzing the portable parts natively, and the interpreter the script benchmark compares with.
   clang-14 libclang-rt-14-dev duktape-dev
+  # The linker of the plug-in.
+  lld-14
 )
 
 if ! dpkg --print-foreign-architectures | grep -qx i386; then

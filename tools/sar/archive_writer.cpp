@@ -1,8 +1,7 @@
 #include "archive_writer.h"
 
+#include "lzf_encoder.h"
 #include "tree_builder.h"
-
-#include <lzf.h>
 
 #include <algorithm>
 #include <limits>
@@ -42,16 +41,13 @@ std::uint32_t ToU32(std::size_t value) {
 }  // namespace
 
 bool TryCompress(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& packed) {
-  // Kept only when packed * 5 < size * 4; the compressor gives up (0) when the
-  // stream does not fit the room it is given.
-  const std::size_t room = bytes.empty() ? 0 : (bytes.size() * 4 - 1) / 5;
-  if (room == 0) {
-    return false;
+  packed = EncodeLzf(bytes);
+  // Kept only when packed * 5 < size * 4.
+  if (packed.size() * 5 < bytes.size() * 4) {
+    return true;
   }
-  packed.resize(room);
-  const unsigned size = lzf_compress(bytes.data(), ToU32(bytes.size()), packed.data(), ToU32(room));
-  packed.resize(size);
-  return size != 0;
+  packed.clear();
+  return false;
 }
 
 std::vector<std::uint8_t> WriteArchive(std::vector<ArchiveItem> items) {

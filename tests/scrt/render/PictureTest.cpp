@@ -158,16 +158,26 @@ TEST(Picture, GifSizesAndFrameMemoryAreBounded) {
   const std::string oneFrame = GifFrame(0, 0, 1, 1, {1}, 0, 0, -1);
   std::string hugeFrame = GifHeader(1, 1) + GifFrame(0, 0, 65535, 65535, {1}, 0, 0, -1) + ';';
   std::string hugeCanvas = GifHeader(16384, 16384) + oneFrame + ';';
-  std::string fourFrames = GifHeader(1024, 1024), fiveFrames;
-  for (int i = 0; i < 4; ++i) fourFrames += oneFrame;
-  fiveFrames = fourFrames + oneFrame + ';';
-  fourFrames += ';';
+  std::string eightFrames = GifHeader(1024, 1024), nineFrames;
+  for (int i = 0; i < 8; ++i) eightFrames += oneFrame;
+  nineFrames = eightFrames + oneFrame + ';';
+  eightFrames += ';';
   EXPECT_FALSE(DecodePicture(hugeFrame));
   EXPECT_FALSE(DecodePicture(hugeCanvas));
-  EXPECT_FALSE(DecodePicture(fiveFrames));
-  auto p = DecodePicture(fourFrames);
+  EXPECT_FALSE(DecodePicture(nineFrames));
+  auto p = DecodePicture(eightFrames);
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->frames.size(), 4u);
+  EXPECT_EQ(p->frames.size(), 8u);
+}
+
+// The interface's largest animation, its splash for displays above 168 dpi:
+// 12 frames on a canvas of 800 x 530.
+TEST(Picture, GifAsLargeAsTheInterfacesSplashDecodes) {
+  std::string gif = GifHeader(800, 530);
+  for (int i = 0; i < 12; ++i) gif += GifFrame(0, 0, 1, 1, {1}, 5, 0, -1);
+  auto p = DecodePicture(gif + ';');
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->frames.size(), 12u);
 }
 
 }  // namespace

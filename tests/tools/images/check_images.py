@@ -69,10 +69,10 @@ def parse_bmp(data):
 
 
 def gif_blocks(data):
-    """The image descriptors and the extensions of a GIF, in file order."""
+    """The image descriptors (each frame's rectangle) and the extensions of a GIF, in file order."""
     width, height, packed = struct.unpack_from("<HHB", data, 6)
     at = 13 + (3 * (2 << (packed & 7)) if packed & 0x80 else 0)
-    images, extensions = 0, []
+    frames, extensions = [], []
 
     def sub_blocks(at):
         chunks = []
@@ -84,16 +84,17 @@ def gif_blocks(data):
     while True:
         kind = data[at]
         if kind == 0x3B:
-            return dict(width=width, height=height, images=images, extensions=extensions, end=at + 1)
+            return dict(width=width, height=height, images=len(frames), frames=frames, extensions=extensions,
+                        end=at + 1)
         if kind == 0x21:
             label = data[at + 1]
             chunks, at = sub_blocks(at + 2)
             extensions.append((label, chunks))
         elif kind == 0x2C:
+            frames.append(struct.unpack_from("<HHHH", data, at + 1))
             flags = data[at + 9]
             at += 10 + (3 * (2 << (flags & 7)) if flags & 0x80 else 0)
             _, at = sub_blocks(at + 1)  # after the LZW code size
-            images += 1
         else:
             raise AssertionError("unknown GIF block 0x%02X at %d" % (kind, at))
 
@@ -171,6 +172,16 @@ class Pictures(unittest.TestCase):
                           for label, chunks in gif["extensions"] if label == 0xF9]
                 self.assertEqual(len(delays), gif["images"])
                 self.assertTrue(all(d > 0 for d in delays), delays)
+
+    def test_splash_frames_after_the_first_hold_only_what_changes(self):
+        for scale, (width, height) in zip(SCALES, SPLASH_SIZES):
+            rel = _path("splash", scale, "gif")
+            with self.subTest(rel):
+                frames = gif_blocks(read(rel))["frames"]
+                self.assertEqual(frames[0], (0, 0, width, height))
+                for x, y, w, h in frames[1:]:
+                    self.assertTrue(w > 0 and h > 0 and x + w <= width and y + h <= height, (x, y, w, h))
+                self.assertLess(sum(w * h for _, _, w, h in frames[1:]), (len(frames) - 1) * width * height)
 
     def test_icon_holds_16_32_48_and_256_pixel_images_of_32_bits(self):
         data = read("images/setup.ico")

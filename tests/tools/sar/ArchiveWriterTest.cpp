@@ -1,11 +1,10 @@
 #include <archive_check.h>
 #include <archive_writer.h>
+#include <lzf_encoder.h>
 
 #include "ShippedPaths.h"
 
 #include <gtest/gtest.h>
-
-#include <lzf.h>
 
 #include <random>
 
@@ -52,9 +51,7 @@ TEST(ArchiveWriter, KeepsLzfOnlyWhenItGainsAFifth) {
   for (std::size_t share = 700; share <= 900; share += 5) {
     Bytes mixed(noise.begin(), noise.begin() + share);
     mixed.resize(1000, 'a');
-    Bytes ample(2000);
-    const unsigned size = lzf_compress(mixed.data(), 1000, ample.data(), 2000);
-    ASSERT_NE(size, 0u);
+    const std::size_t size = sar::EncodeLzf(mixed).size();
     EXPECT_EQ(sar::TryCompress(mixed, packed), size * 5 < 4000) << share;
   }
   EXPECT_FALSE(sar::TryCompress({}, packed));
@@ -62,7 +59,10 @@ TEST(ArchiveWriter, KeepsLzfOnlyWhenItGainsAFifth) {
 }
 
 TEST(ArchiveWriter, CheckCatchesAnArchiveThatDoesNotGiveItsItemsBack) {
-  const std::vector<sar::ArchiveItem> items = {{u"main.htm", Bytes(300, 'm')}, {u"a.bin", {1, 2, 3}}};
+  // The page ends in a literal: the last byte of the archive is one of its letters.
+  Bytes page(300, 'm');
+  page.push_back('!');
+  const std::vector<sar::ArchiveItem> items = {{u"main.htm", page}, {u"a.bin", {1, 2, 3}}};
   Bytes archive = sar::WriteArchive(items);
   EXPECT_NO_THROW(sar::CheckArchive(archive, items));
   archive.back() ^= 1;
