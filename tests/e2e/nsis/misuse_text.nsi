@@ -109,7 +109,20 @@ Section
   !insertmacro Call1 "TriggerUpdate, long" TriggerUpdate $Long
   !insertmacro Call1 "TriggerUpdate, broken" TriggerUpdate $Broken
 
+  !insertmacro Call3 "option, empty key and text" AppendValue "importDropdown.options" "" ""
+  !insertmacro Call3 "option, long key and text" AppendValue "importDropdown.options" $Long $Long
+  !insertmacro Call3 "option, broken key and text" AppendValue "importDropdown.options" $Broken $Broken
+  !insertmacro Call3 "option, a key twice" AppendValue "importDropdown.options" "twice" "first"
+  !insertmacro Call3 "option, the key again" AppendValue "importDropdown.options" "twice" "second"
+  !insertmacro Call2 "choice, the key given twice" ChangeDefaultValue "importDropdown.current" "twice"
+  !insertmacro Call2 "choice, no such language" ChangeDefaultValue "languageDropdown.current" "zz"
   !insertmacro Call2 "next page" LoadPage "Back" "install/options.htm"
+  !insertmacro Call2 "choice, empty" ChangeValue "importDropdown.current" ""
+  !insertmacro Call2 "choice, broken" ChangeValue "importDropdown.current" $Broken
+  !insertmacro Call2 "choice, long" ChangeValue "importDropdown.current" $Long
+  !insertmacro Call3 "option, after the page" AppendValue "importDropdown.options" "late" $Wide
+  !insertmacro Call1 "options again" TriggerUpdate "importDropdown.options"
+  !insertmacro Call1 "options in another language" ChangeLanguage "ar_SA"
   !insertmacro Call3 "AnimateBuffers, empty" AnimateBuffers "" "" ""
   !insertmacro Call3 "AnimateBuffers, duration in words" AnimateBuffers "Fade" "long" "Linear"
   !insertmacro Call3 "AnimateBuffers, negative duration" AnimateBuffers "Fade" "-5" "Linear"
