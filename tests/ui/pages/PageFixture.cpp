@@ -18,7 +18,8 @@ constexpr std::string_view kAppUrl = "this://app/";
 std::optional<std::string> ReadPackaged(const std::string& path) {
   for (const char* root : {LUMORA_TEST_APP_DIR, LUMORA_UI_DIR, LUMORA_GEN_UI_DIR}) {
     std::filesystem::path file = std::filesystem::path(root) / path;
-    if (!std::filesystem::is_regular_file(file)) continue;
+    std::error_code unreadable;  // a name too long for a file is no file, as in the archive
+    if (!std::filesystem::is_regular_file(file, unreadable)) continue;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
