@@ -3,6 +3,8 @@
 ; later command but nsisReset and nsisShutdown is refused; a close that the
 ; page refuses changes nothing. The installer closes the window as the system
 ; would, by its title, and the close has happened when SendMessage returns.
+; A close while a command waits comes from a second run of this installer,
+; which waits for the first to say that it has begun the command.
 Unicode true
 SilentInstall silent
 RequestExecutionLevel user
@@ -11,6 +13,7 @@ OutFile "${OUT}"
 !include "Commands.nsh"
 !include "LogicLib.nsh"
 !include "WinMessages.nsh"
+!include "FileFunc.nsh"
 
 !define TITLE "Lumora closing test"
 
@@ -23,6 +26,28 @@ OutFile "${OUT}"
     FileWrite $Journal "${LABEL}: closed$\n"
   ${EndIf}
 !macroend
+
+; The second run: closes the window once the first has written the file
+; "waiting", and ends without a section.
+Function .onInit
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/close" $1
+  IfErrors opened
+  StrCpy $2 0
+  poll:
+    Sleep 50
+    IntOp $2 $2 + 1
+    IntCmp $2 600 done
+    IfFileExists "$EXEDIR\waiting" 0 poll
+    FindWindow $R8 "" "${TITLE}"
+    IntCmp $R8 0 poll
+    Sleep 1000 ; the command is under way by now
+    SendMessage $R8 ${WM_CLOSE} 0 0
+  done:
+  Quit
+  opened:
+FunctionEnd
 
 Section
   !insertmacro JournalOpen
@@ -45,6 +70,15 @@ Section
   !insertmacro Call2 "title again" ChangeDefaultValue "view.titleBar.text" "${TITLE}"
   !insertmacro Call2 "last page" LoadPage "Front" "uninstall/finish.htm"
   !insertmacro CloseWindow "close of the last page"
+  !insertmacro Call0 "Reset for a close while a command waits" Reset
+  !insertmacro Call2 "title for the last close" ChangeDefaultValue "view.titleBar.text" "${TITLE}"
+  !insertmacro Call2 "page before" LoadPage "Front" "uninstall/welcome.htm"
+  !insertmacro Call2 "page after" LoadPage "Back" "uninstall/finish.htm"
+  Exec '"$EXEPATH" /close'
+  FileOpen $R7 "$EXEDIR\waiting" w
+  FileClose $R7
+  !insertmacro Call3 "closed during a long transition" AnimateBuffers "Fade" "20000" "Linear"
+  !insertmacro Call0 "after the close during the transition" SwapBuffers
   !insertmacro Call0 "Shutdown after the close" Shutdown
   !insertmacro Call0 "Shutdown again" Shutdown
   !insertmacro Call0 "Init after the shutdown" Init
