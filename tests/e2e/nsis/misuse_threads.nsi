@@ -1,6 +1,7 @@
 ; The shipped plug-in in an installer with NSIS's own window: started in
 ; .onInit, driven from a page callback on the window's thread and from a
-; section on the installer's worker thread, stopped in .onGUIEnd. Its
+; section on the installer's worker thread, started again there and driven
+; on after that thread has ended, stopped in .onGUIEnd. Its
 ; uninstaller calls commands without nsisInit and ends with the interface
 ; still running.
 Unicode true
@@ -30,10 +31,15 @@ Section
   !insertmacro Call2 "section, LoadPage" LoadPage "Back" "install/progress.htm"
   !insertmacro Call3 "section, AnimateBuffers" AnimateBuffers "Fade" "50" "Linear"
   !insertmacro Call2 "section, ChangeValue" ChangeValue "progressBar.value" "50"
+  ; Started again on this thread, which ends before the next command comes.
+  !insertmacro Call0 "section, Shutdown" Shutdown
+  !insertmacro Call0 "section, Init" Init
+  !insertmacro Call2 "section, LoadPage again" LoadPage "Front" "install/progress.htm"
   WriteUninstaller "$EXEDIR\uninstall.exe"
 SectionEnd
 
 Function .onGUIEnd
+  !insertmacro Call2 ".onGUIEnd, ChangeValue" ChangeValue "progressBar.value" "100"
   !insertmacro Call0 ".onGUIEnd, Shutdown" Shutdown
   !insertmacro JournalClose
   ExecWait '"$EXEDIR\uninstall.exe" _?=$EXEDIR'
