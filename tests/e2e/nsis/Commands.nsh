@@ -51,8 +51,9 @@
   !insertmacro DumpStack "${LABEL}"
 !macroend
 
-; The eighteen commands that go to the page, each with arguments that the page
-; takes without waiting for a person.
+; The eighteen commands that go to the page, each with arguments the page
+; would take; for the states in which they never reach it (WaitForSingleEvent
+; would wait for a person on a page that is shown).
 !macro EveryForwardedCommand PREFIX
   !insertmacro Call2 "${PREFIX} LoadPage" LoadPage "Front" "install/welcome.htm"
   !insertmacro Call0 "${PREFIX} SwapBuffers" SwapBuffers
