@@ -1,7 +1,8 @@
 ; The shipped plug-in called in the wrong order: page commands before nsisInit
-; and after nsisShutdown, start and stop commands twice, with wrong counts, and
-; an installer that ends without nsisShutdown. Until nsisInit has registered
-; its unload callback, the installer unloads the plug-in after every call.
+; and after nsisShutdown, start and stop commands twice, with wrong counts,
+; buffers swapped with no page in them, and an installer that ends without
+; nsisShutdown. Until nsisInit has registered its unload callback, the
+; installer unloads the plug-in after every call.
 Unicode true
 SilentInstall silent
 RequestExecutionLevel user
@@ -25,6 +26,11 @@ Section
   !insertmacro Call1 "Reset with an argument" Reset "x"
   !insertmacro Call0 "Reset" Reset
   !insertmacro Call0 "running, WaitForSingleEvent without a page" WaitForSingleEvent
+  !insertmacro Call0 "running, SwapBuffers without a page" SwapBuffers
+  !insertmacro Call3 "running, AnimateBuffers without a page" AnimateBuffers "Fade" "50" "Linear"
+  !insertmacro Call2 "running, LoadPage into the back buffer first" LoadPage "Back" "install/welcome.htm"
+  !insertmacro Call0 "running, SwapBuffers twice" SwapBuffers
+  !insertmacro Call0 "running, SwapBuffers twice again" SwapBuffers
   !insertmacro Call2 "running, LoadPage" LoadPage "Front" "install/welcome.htm"
   !insertmacro Call0 "Shutdown" Shutdown
   !insertmacro Call0 "Shutdown again" Shutdown
