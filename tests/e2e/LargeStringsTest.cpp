@@ -3,6 +3,7 @@
 // program stands in for the installer, with its stack, its unload
 // notification and its temporary folder.
 #include "../ProgramFolder.h"
+#include "../engine/BoxPress.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -89,22 +91,27 @@ class LongStringInstaller : public ::testing::Test {
 using Stack = std::vector<std::wstring>;
 const Stack kSuccess{L"0", L"0", L"0"};
 
-BOOL CALLBACK TakeTitleOfPluginWindow(HWND window, LPARAM title) {
+BOOL CALLBACK TakePluginWindow(HWND window, LPARAM found) {
   wchar_t name[64] = {};
   DWORD process = 0;
   GetWindowThreadProcessId(window, &process);
   if (process != GetCurrentProcessId() || GetClassNameW(window, name, 64) == 0) return TRUE;
   if (std::wstring_view(name).substr(0, 5) != L"WCEX.") return TRUE;
-  auto& text = *reinterpret_cast<std::wstring*>(title);
-  text.assign(GetWindowTextLengthW(window) + 1, L'\0');
-  text.resize(GetWindowTextW(window, text.data(), static_cast<int>(text.size())));
+  *reinterpret_cast<HWND*>(found) = window;
   return FALSE;
 }
 
-// The title of this process's plug-in window.
+// This process's plug-in window.
+HWND PluginWindow() {
+  HWND window = nullptr;
+  EnumWindows(TakePluginWindow, reinterpret_cast<LPARAM>(&window));
+  return window;
+}
+
 std::wstring WindowTitle() {
-  std::wstring title;
-  EnumWindows(TakeTitleOfPluginWindow, reinterpret_cast<LPARAM>(&title));
+  const HWND window = PluginWindow();
+  std::wstring title(GetWindowTextLengthW(window) + 1, L'\0');
+  title.resize(GetWindowTextW(window, title.data(), static_cast<int>(title.size())));
   return title;
 }
 
@@ -115,6 +122,21 @@ TEST_F(LongStringInstaller, TheLongestEntryReachesThePageWhole) {
   EXPECT_EQ(Command("nsisLoadPage", {L"Front", L"uninstall/welcome.htm"}), kSuccess);
   EXPECT_EQ(WindowTitle(), longest);
   EXPECT_EQ(Command("nsisAppendValue", {longest, longest, longest}), kSuccess);
+}
+
+// The longest text, with lone surrogates in it, in a box the person answers.
+TEST_F(LongStringInstaller, TheLongestBrokenTextShowsInAMessageBox) {
+  ASSERT_EQ(Command("nsisInit"), kSuccess);
+  ASSERT_EQ(Command("nsisLoadPage", {L"Front", L"uninstall/welcome.htm"}), kSuccess);
+  std::wstring broken(kStringSize - 1, L'b');
+  for (std::size_t i = 0; i < broken.size(); i += 7) broken[i] = (i / 7) % 2 ? L'\xDC00' : L'\xD800';
+  uitest::BoxPress press{IDNO, {IDYES, IDNO}};
+  std::thread person([&] { press.Run(PluginWindow()); });
+  EXPECT_EQ(Command("nsisMessageBox", {broken, broken, L"YesNo", L"Error"}),
+            (Stack{L"0", L"0", L"1", L"Event:NoButtonClick"}));
+  person.join();
+  EXPECT_TRUE(press.found);
+  EXPECT_EQ(Command("nsisShowWindow"), kSuccess);
 }
 
 // Four of the longest texts are more than one request carries: the command
