@@ -97,6 +97,21 @@ TEST_F(InstallPagesTest, WelcomeShownAgainKeepsTheChoiceAndItsLinks) {
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
 
+// An installer may give a notice of its own, with or without the two links.
+TEST_F(InstallPagesTest, WelcomeTakesANoticeOfTheInstallersOwn) {
+  Show("install/welcome.htm");
+  for (const char* notice : {"plain text", "<b>unclosed", "<a id=\"license-agreement-link\">License</a> only"}) {
+    SCOPED_TRACE(notice);
+    Command("ChangeValue", {"legalNotice.text", notice});
+    EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+  }
+  Command("ChangeValue", {"licenseAgreementLink.text", "Terms"});
+  EXPECT_EQ(Get("#license-agreement-link").Text(), "Terms");
+  Command("ChangeValue", {"privacyPolicyLink.disabled", "yes"});
+  Command("ChangeLanguage", {"de_DE"});
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
 TEST_F(InstallPagesTest, WelcomeWithoutLanguageHasNoLinksUntilOneIsSet) {
   Start();
   Command("ChangeDefaultValue", {"privacyPolicyLink.text", "Privacy"});

@@ -5,6 +5,11 @@
 #include <sstream>
 
 namespace lumora::ui::test {
+
+const std::vector<std::string> kEveryPage{
+    "splash.htm",          "common/background.htm", "install/welcome.htm",    "install/options.htm",
+    "install/progress.htm", "uninstall/welcome.htm", "uninstall/progress.htm", "uninstall/finish.htm"};
+
 namespace {
 
 using scrt::script::Args;
@@ -18,7 +23,8 @@ constexpr std::string_view kAppUrl = "this://app/";
 std::optional<std::string> ReadPackaged(const std::string& path) {
   for (const char* root : {LUMORA_TEST_APP_DIR, LUMORA_UI_DIR, LUMORA_GEN_UI_DIR}) {
     std::filesystem::path file = std::filesystem::path(root) / path;
-    if (!std::filesystem::is_regular_file(file)) continue;
+    std::error_code unreadable;  // a name too long for a file is no file, as in the archive
+    if (!std::filesystem::is_regular_file(file, unreadable)) continue;
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -141,6 +147,22 @@ void PageTest::Show(const std::string& htmlFile) {
   Command("LoadPage", {"Back", htmlFile});
   Command("SwapBuffers");
   TakeAnswers();
+}
+
+void PageTest::ShowInNewView(const std::string& htmlFile) {
+  Start();
+  Command("ChangeLanguage", {"en_US"});
+  Show(htmlFile);
+}
+
+std::vector<std::string> PageTest::PropertyNamesOf(const std::string& htmlFile) {
+  scrt::script::Result r = view->Call("PropertyNamesOf", {scrt::script::Utf8ToUtf16(htmlFile)});
+  EXPECT_TRUE(r.ok) << "PropertyNamesOf: " << r.error.Text();
+  std::vector<std::string> names;
+  if (!r.ok || !r.value.IsString()) return names;
+  std::istringstream lines(scrt::script::Utf16ToUtf8(r.value.AsString()));
+  for (std::string name; std::getline(lines, name);) names.push_back(name);
+  return names;
 }
 
 scrt::dom::Element& PageTest::Get(const std::string& selector) {

@@ -19,6 +19,9 @@ namespace lumora::ui::test {
 
 using Answer = std::vector<std::string>;
 
+// Every page of the interface.
+extern const std::vector<std::string> kEveryPage;
+
 class PageHost;
 
 class PageTest : public ::testing::Test {
@@ -32,6 +35,11 @@ class PageTest : public ::testing::Test {
   void Command(const std::string& name, const std::vector<std::string>& args = {});
   // LoadPage into the back buffer and a swap, answers dropped.
   void Show(const std::string& htmlFile);
+  // A page in a new view after a language was set, as the reference asks: the
+  // welcome page's links exist only then.
+  void ShowInNewView(const std::string& htmlFile);
+  // The properties that a page registers, as the test application lists them.
+  std::vector<std::string> PropertyNamesOf(const std::string& htmlFile);
   // WaitForSingleEvent, then the user's action; gives the event's answer.
   template <typename Action>
   Answer EventOf(Action action) {

@@ -83,15 +83,10 @@ class ReferenceTest : public PageTest {
 TEST_F(ReferenceTest, TellsEveryPagesEventsStateItemsAndProperties) {
   std::map<std::string, Names> reference = ReadReference();
   NameSet viewProperties;
-  for (const char* page : {"splash.htm", "common/background.htm", "install/welcome.htm", "install/options.htm",
-                           "install/progress.htm", "uninstall/welcome.htm", "uninstall/progress.htm",
-                           "uninstall/finish.htm"}) {
+  for (const std::string& page : kEveryPage) {
     SCOPED_TRACE(page);
-    Start();
-    // With a language, as the reference asks: the welcome page's links exist only then.
-    Command("ChangeLanguage", {"en_US"});
-    Show(page);
-    ExpectSameNames(reference[std::string(page) + " Events"], EventsInScript(page));
+    ShowInNewView(page);
+    ExpectSameNames(reference[page + " Events"], EventsInScript(page));
 
     Command("WaitForSingleEvent");
     TakeAnswers();
@@ -100,13 +95,12 @@ TEST_F(ReferenceTest, TellsEveryPagesEventsStateItemsAndProperties) {
     ASSERT_EQ(answers.size(), 1u);
     Names items;
     for (size_t i = 1; i < answers[0].size(); ++i) items.push_back(answers[0][i].substr(0, answers[0][i].find(':')));
-    EXPECT_EQ(reference[std::string(page) + " State items"], items);
+    EXPECT_EQ(reference[page + " State items"], items);
 
     NameSet properties;
-    std::istringstream names(CallMain("PropertyNamesOf", page));
-    for (std::string name; std::getline(names, name);)
+    for (const std::string& name : PropertyNamesOf(page))
       (name.rfind("view.", 0) == 0 ? viewProperties : properties).insert(name);
-    ExpectSameNames(reference[std::string(page) + " Properties"], properties);
+    ExpectSameNames(reference[page + " Properties"], properties);
   }
   ExpectSameNames(reference["View properties"], viewProperties);
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});

@@ -13,11 +13,17 @@ function reportEvent(eventName) {
 // and at every language change), so the link properties move to the new
 // anchors and are assigned to them each time. The property keeps the assigner
 // of the page's first visit, whose document a later visit has replaced: it
-// works only on the element it is given and on the kernel object.
+// works only on the element it is given and on the kernel object. A notice of
+// the installer's own may lack an anchor: its link properties then rest on no
+// element rather than on the anchor that the new text took away.
 function bindLegalLinks(krnl, notice) {
   for (var (base, id) in { licenseAgreementLink: "#license-agreement-link", privacyPolicyLink: "#privacy-policy-link" }) {
-    krnl.bindLink(notice.$({id}), base, undefined, undefined, false, "visible", undefined);
-    for (var suffix in [".text", ".url", ".disabled", ".visibility", ".tabindex"]) krnl.updateProperty(base + suffix);
+    var anchor = notice.$({id});
+    if (anchor) krnl.bindLink(anchor, base, undefined, undefined, false, "visible", undefined);
+    for (var suffix in [".text", ".url", ".disabled", ".visibility", ".tabindex"]) {
+      if (!anchor) krnl.registerProperty(undefined, base + suffix);
+      krnl.updateProperty(base + suffix);
+    }
   }
 }
 
