@@ -257,7 +257,10 @@ Value Runtime::ArrayItem(const Value& array, size_t index) const {
 }
 
 void Runtime::ArrayPush(const Value& array, Value item) {
-  if (array.IsArray()) AsArray(array)->items.push_back(Single(std::move(item)));
+  if (!array.IsArray()) return;
+  ArrayObject* a = AsArray(array);
+  a->items.push_back(Single(std::move(item)));
+  a->Account();
 }
 
 std::u16string Runtime::ToString(const Value& v) {
