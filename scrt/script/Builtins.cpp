@@ -16,7 +16,7 @@ int32_t IntegerArg(Interpreter& in, const Args& args, size_t i, const char* fn) 
 
 Ref<ScopeObject> MakeClass(Interpreter& in, const char16_t* name) {
   Ref<ScopeObject> c = in.NewScope(name, true, in.builtins.get());
-  in.builtins->members.Set(name, Value::FromHeap(Type::Class, c.get())).readonly = true;
+  in.builtins->Members().Set(name, Value::FromHeap(Type::Class, c.get())).readonly = true;
   return c;
 }
 
@@ -76,19 +76,8 @@ Value LengthIn(Interpreter& in, const Value& len, const Value& unit, bool intege
   return integer ? Value::Integer(Interpreter::FloatToInteger(v)) : Value::Float(v);
 }
 
-}  // namespace
-
-void InstallObjectBuiltins(Interpreter& in) {
-  in.objectClass = MakeClass(in, u"Object");
-  in.functionClass = MakeClass(in, u"Function");
-  in.symbolClass = MakeClass(in, u"Symbol");
-  in.booleanClass = MakeClass(in, u"Boolean");
-  in.errorClass = MakeClass(in, u"Error");
-  in.lengthClass = MakeClass(in, u"Length");
-
-  // Object
-  ScopeObject* o = in.objectClass.get();
-  o->nativeCtor = [](Runtime& rt, const Value&, const Args&) { return In(rt).NewObject(); };
+// The members of the classes below, made when a script first reaches them.
+void DefineObjectMembers(Interpreter& in, ScopeObject* o) {
   auto exists = [](Runtime& rt, const Value& self, const Args& a) {
     return Value::Boolean(!self.IsUndefinedOrNull() && In(rt).HasMember(self, a[0]));
   };
@@ -102,7 +91,7 @@ void InstallObjectBuiltins(Interpreter& in) {
     std::vector<Value> keys;
     const PropMap* map = nullptr;
     if (a[0].IsObject()) map = &AsObject(a[0])->props;
-    else if (a[0].IsNamespace() || a[0].IsClass()) map = &AsScope(a[0])->members;
+    else if (a[0].IsNamespace() || a[0].IsClass()) map = &AsScope(a[0])->Members();
     else if (a[0].IsNative()) map = &AsNative(a[0])->fields;
     else in.Throw("Object.keys needs an object, not " + in.Describe(a[0]));
     for (auto& e : map->entries()) keys.push_back(Value::String(e.key));
@@ -115,9 +104,9 @@ void InstallObjectBuiltins(Interpreter& in) {
     for (auto& e : AsObject(a[0])->props.entries()) values.push_back(e.value);
     return in.NewArray(std::move(values));
   });
+}
 
-  // Function
-  ScopeObject* f = in.functionClass.get();
+void DefineFunctionMembers(Interpreter& in, ScopeObject* f) {
   in.DefineNative(f, u"call", [](Runtime& rt, const Value& self, const Args& a) {
     return In(rt).CallMulti(self, a[0], a.size() > 1 ? a.begin() + 1 : nullptr, a.size() > 1 ? a.size() - 1 : 0);
   });
@@ -128,42 +117,28 @@ void InstallObjectBuiltins(Interpreter& in) {
     else if (!a[1].IsUndefinedOrNull()) in.Throw("Function.apply needs an array of arguments");
     return in.CallMulti(self, a[0], args.data(), args.size());
   });
+}
 
-  // Symbol
-  ScopeObject* s = in.symbolClass.get();
-  s->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
-    Interpreter& in = In(rt);
-    if (a[0].IsSymbol()) return a[0];
-    return Value::Symbol(StringArg(in, a, 0, "Symbol"));
-  };
+void DefineSymbolMembers(Interpreter& in, ScopeObject* s) {
   in.DefineNative(s, u"toString", [](Runtime&, const Value& self, const Args&) {
     return Value::String(std::u16string(self.SymbolName()));
   });
+}
 
-  // Boolean
-  in.booleanClass->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
-    return Value::Boolean(In(rt).Truthy(a[0]));
-  };
-  in.DefineNative(in.booleanClass.get(), u"toString", [](Runtime&, const Value& self, const Args&) {
+void DefineBooleanMembers(Interpreter& in, ScopeObject* b) {
+  in.DefineNative(b, u"toString", [](Runtime&, const Value& self, const Args&) {
     return Value::String(self.AsBoolean() ? u"true" : u"false");
   });
+}
 
-  // Error: new Error(message); message, file and line are plain fields.
-  in.errorClass->nativeCtor = [](Runtime& rt, const Value& self, const Args& a) {
-    Interpreter& in = In(rt);
-    Value e = self.IsObject() ? self : in.NewObject(in.errorClass.get());
-    Value made = in.MakeError(a[0].IsUndefined() ? std::u16string() : in.ToString(a[0]));
-    for (auto& entry : AsObject(made)->props.entries())
-      if (!AsObject(e)->props.Find(entry.key)) AsObject(e)->props.Set(entry.key, entry.value);
-    AsObject(e)->props.Set(u"message", AsObject(made)->props.Find(u"message")->value);
-    return e;
-  };
-  in.DefineNative(in.errorClass.get(), u"toString", [](Runtime& rt, const Value& self, const Args&) {
+void DefineErrorMembers(Interpreter& in, ScopeObject* e) {
+  in.DefineNative(e, u"toString", [](Runtime& rt, const Value& self, const Args&) {
     return Value::String(In(rt).ToString(self));
   });
+}
 
-  // Length: 1in.toFloat(#px), 46px.toInteger(), (2em).units
-  ScopeObject* l = in.lengthClass.get();
+// Length: 1in.toFloat(#px), 46px.toInteger(), (2em).units
+void DefineLengthMembers(Interpreter& in, ScopeObject* l) {
   in.DefineNative(l, u"toFloat", [](Runtime& rt, const Value& self, const Args& a) {
     return LengthIn(In(rt), self, a[0], false);
   });
@@ -178,32 +153,72 @@ void InstallObjectBuiltins(Interpreter& in) {
   in.DefineNative(l, u"toString", [](Runtime& rt, const Value& self, const Args&) {
     return Value::String(In(rt).ToString(self));
   });
+}
 
-  // stdout
-  Ref<ScopeObject> out = in.NewScope(u"stdout", false, in.builtins.get());
-  in.builtins->members.Set(u"stdout", Value::FromHeap(Type::Namespace, out.get())).readonly = true;
+void DefineStdoutMembers(Interpreter& in, ScopeObject* out) {
   auto emit = [](Interpreter& in, const std::u16string& text) {
     if (in.config.print) in.config.print(text);
   };
-  in.DefineNative(out.get(), u"print", [emit](Runtime& rt, const Value&, const Args& a) {
+  in.DefineNative(out, u"print", [emit](Runtime& rt, const Value&, const Args& a) {
     Interpreter& in = In(rt);
     std::u16string s;
     for (auto& v : a) s += in.ToString(v);
     emit(in, s);
     return Value();
   });
-  in.DefineNative(out.get(), u"println", [emit](Runtime& rt, const Value&, const Args& a) {
+  in.DefineNative(out, u"println", [emit](Runtime& rt, const Value&, const Args& a) {
     Interpreter& in = In(rt);
     std::u16string s;
     for (auto& v : a) s += in.ToString(v);
     emit(in, s + u"\n");
     return Value();
   });
-  in.DefineNative(out.get(), u"printf", [emit](Runtime& rt, const Value&, const Args& a) {
+  in.DefineNative(out, u"printf", [emit](Runtime& rt, const Value&, const Args& a) {
     Interpreter& in = In(rt);
     emit(in, FormatPrintf(in, a, 0));
     return Value();
   });
+}
+
+}  // namespace
+
+void InstallObjectBuiltins(Interpreter& in) {
+  in.objectClass = MakeClass(in, u"Object");
+  in.functionClass = MakeClass(in, u"Function");
+  in.symbolClass = MakeClass(in, u"Symbol");
+  in.booleanClass = MakeClass(in, u"Boolean");
+  in.errorClass = MakeClass(in, u"Error");
+  in.lengthClass = MakeClass(in, u"Length");
+  in.objectClass->DeferMembers(in, DefineObjectMembers);
+  in.functionClass->DeferMembers(in, DefineFunctionMembers);
+  in.symbolClass->DeferMembers(in, DefineSymbolMembers);
+  in.booleanClass->DeferMembers(in, DefineBooleanMembers);
+  in.errorClass->DeferMembers(in, DefineErrorMembers);
+  in.lengthClass->DeferMembers(in, DefineLengthMembers);
+
+  in.objectClass->nativeCtor = [](Runtime& rt, const Value&, const Args&) { return In(rt).NewObject(); };
+  in.symbolClass->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    if (a[0].IsSymbol()) return a[0];
+    return Value::Symbol(StringArg(in, a, 0, "Symbol"));
+  };
+  in.booleanClass->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    return Value::Boolean(In(rt).Truthy(a[0]));
+  };
+  // Error: new Error(message); message, file and line are plain fields.
+  in.errorClass->nativeCtor = [](Runtime& rt, const Value& self, const Args& a) {
+    Interpreter& in = In(rt);
+    Value e = self.IsObject() ? self : in.NewObject(in.errorClass.get());
+    Value made = in.MakeError(a[0].IsUndefined() ? std::u16string() : in.ToString(a[0]));
+    for (auto& entry : AsObject(made)->props.entries())
+      if (!AsObject(e)->props.Find(entry.key)) AsObject(e)->props.Set(entry.key, entry.value);
+    AsObject(e)->props.Set(u"message", AsObject(made)->props.Find(u"message")->value);
+    return e;
+  };
+
+  Ref<ScopeObject> out = in.NewScope(u"stdout", false, in.builtins.get());
+  in.builtins->Members().Set(u"stdout", Value::FromHeap(Type::Namespace, out.get())).readonly = true;
+  out->DeferMembers(in, DefineStdoutMembers);
 }
 
 }  // namespace scrt::script

@@ -41,6 +41,8 @@ void MergeSort(std::vector<Value>& v, const std::function<bool(const Value&, con
   }
 }
 
+void DefineArrayMembers(Interpreter& in, ScopeObject* c);
+
 }  // namespace
 
 void InstallArrayBuiltins(Interpreter& in) {
@@ -59,6 +61,13 @@ void InstallArrayBuiltins(Interpreter& in) {
     if (a.size() == 1 && a[0].IsInteger()) AsArray(array)->Resize(static_cast<size_t>(a[0].AsInteger()));
     return array;
   };
+  c->DeferMembers(in, DefineArrayMembers);
+}
+
+namespace {
+
+// Array's methods, made when a script first reaches them.
+void DefineArrayMembers(Interpreter& in, ScopeObject* c) {
   auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, const Value&, std::vector<Value>&, const Args&)) {
     in.DefineNative(c, name, [fn, name](Runtime& rt, const Value& self, const Args& a) {
       Interpreter& in = In(rt);
@@ -199,5 +208,7 @@ void InstallArrayBuiltins(Interpreter& in) {
   });
   in.DefineNative(c, u"isArray", [](Runtime&, const Value&, const Args& a) { return Value::Boolean(a[0].IsArray()); });
 }
+
+}  // namespace
 
 }  // namespace scrt::script

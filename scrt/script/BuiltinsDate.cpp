@@ -45,6 +45,8 @@ std::u16string IsoText(double ms) {
   return Utf8ToUtf16(buf);
 }
 
+void DefineDateMembers(Interpreter& in, ScopeObject* cls);
+
 }  // namespace
 
 void InstallDateBuiltins(Interpreter& in) {
@@ -60,6 +62,13 @@ void InstallDateBuiltins(Interpreter& in) {
     }
     return rt.NewNative(std::make_shared<DateValue>(ms), Value::FromHeap(Type::Class, cls));
   };
+  cls->DeferMembers(in, DefineDateMembers);
+}
+
+namespace {
+
+// Date's methods, made when a script first reaches them.
+void DefineDateMembers(Interpreter& in, ScopeObject* cls) {
   in.DefineNative(cls, u"now", [](Runtime&, const Value&, const Args&) { return Value::Float(Now()); });
   auto time = [](Runtime& rt, const Value& self, const Args&) { return Value::Float(TimeOf(In(rt), self)); };
   in.DefineNative(cls, u"valueOf", time);
@@ -68,5 +77,7 @@ void InstallDateBuiltins(Interpreter& in) {
   in.DefineNative(cls, u"toString", text);
   in.DefineNative(cls, u"toISOString", text);
 }
+
+}  // namespace
 
 }  // namespace scrt::script

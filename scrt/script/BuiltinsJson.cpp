@@ -267,14 +267,23 @@ class Reader {
   size_t pos_ = 0;
 };
 
+void DefineJsonMembers(Interpreter& in, ScopeObject* json);
+
 }  // namespace
 
 void InstallJsonBuiltins(Interpreter& in) {
   Ref<ScopeObject> json = in.NewScope(u"JSON", false, in.builtins.get());
-  in.builtins->members.Set(u"JSON", Value::FromHeap(Type::Namespace, json.get())).readonly = true;
+  in.builtins->Members().Set(u"JSON", Value::FromHeap(Type::Namespace, json.get())).readonly = true;
+  json->DeferMembers(in, DefineJsonMembers);
+}
+
+namespace {
+
+// JSON's functions, made when a script first reaches them.
+void DefineJsonMembers(Interpreter& in, ScopeObject* json) {
   // JSON.stringify(value, replacer, space): the replacer is not supported and
   // must be left undefined or null; space is a number of blanks or a text.
-  in.DefineNative(json.get(), u"stringify", [](Runtime& rt, const Value&, const Args& a) {
+  in.DefineNative(json, u"stringify", [](Runtime& rt, const Value&, const Args& a) {
     Interpreter& in = In(rt);
     if (!a[1].IsUndefinedOrNull()) in.Throw("JSON.stringify does not take a replacer");
     std::u16string indent;
@@ -283,10 +292,12 @@ void InstallJsonBuiltins(Interpreter& in) {
     Writer w(in, indent);
     return w.Write(a[0], 0) ? Value::String(std::move(w.out)) : Value();
   });
-  in.DefineNative(json.get(), u"parse", [](Runtime& rt, const Value&, const Args& a) {
+  in.DefineNative(json, u"parse", [](Runtime& rt, const Value&, const Args& a) {
     Interpreter& in = In(rt);
     return Reader(in, StringArg(in, a, 0, "JSON.parse")).Document();
   });
 }
+
+}  // namespace
 
 }  // namespace scrt::script

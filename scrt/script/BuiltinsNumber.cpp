@@ -38,6 +38,100 @@ Value ToIntegerOf(Interpreter& in, const Value& self, const Args& a) {
   }
 }
 
+// The conversions Integer and Float share.
+void DefineNumberMembers(Interpreter& in, ScopeObject* c) {
+  in.DefineNative(c, u"toInteger", [](Runtime& rt, const Value& self, const Args& a) { return ToIntegerOf(In(rt), self, a); });
+  in.DefineNative(c, u"toFloat", [](Runtime&, const Value& self, const Args& a) {
+    return self.IsNumber() ? Value::Float(self.AsNumber()) : a[0];
+  });
+  in.DefineNative(c, u"toString", [](Runtime& rt, const Value& self, const Args& a) {
+    Interpreter& in = In(rt);
+    if (self.IsInteger() && a[0].IsInteger() && a[0].AsInteger() != 10) {
+      int radix = a[0].AsInteger();
+      if (radix < 2 || radix > 36) in.Throw("A radix runs from 2 to 36");
+      int64_t v = self.AsInteger();
+      bool neg = v < 0;
+      uint64_t u = static_cast<uint64_t>(neg ? -v : v);
+      std::u16string s;
+      do {
+        s.insert(s.begin(), u"0123456789abcdefghijklmnopqrstuvwxyz"[u % static_cast<uint64_t>(radix)]);
+        u /= static_cast<uint64_t>(radix);
+      } while (u);
+      return Value::String(neg ? u"-" + s : s);
+    }
+    return Value::String(in.ToString(self));
+  });
+}
+
+void DefineIntegerMembers(Interpreter& in, ScopeObject* i) {
+  i->Members().Set(u"MAX", Value::Integer(std::numeric_limits<int32_t>::max())).readonly = true;
+  i->Members().Set(u"MIN", Value::Integer(std::numeric_limits<int32_t>::min())).readonly = true;
+  DefineNumberMembers(in, i);
+  in.DefineNative(i, u"min", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, false, true, "Integer.min"); });
+  in.DefineNative(i, u"max", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, true, true, "Integer.max"); });
+}
+
+void DefineFloatMembers(Interpreter& in, ScopeObject* f) {
+  f->Members().Set(u"MAX", Value::Float(DBL_MAX)).readonly = true;
+  f->Members().Set(u"MIN", Value::Float(-DBL_MAX)).readonly = true;
+  f->Members().Set(u"EPSILON", Value::Float(DBL_EPSILON)).readonly = true;
+  f->Members().Set(u"INFINITY", Value::Float(std::numeric_limits<double>::infinity())).readonly = true;
+  f->Members().Set(u"NaN", Value::Float(std::numeric_limits<double>::quiet_NaN())).readonly = true;
+  DefineNumberMembers(in, f);
+  in.DefineNative(f, u"min", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, false, false, "Float.min"); });
+  in.DefineNative(f, u"max", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, true, false, "Float.max"); });
+  in.DefineNative(f, u"isNaN", [](Runtime&, const Value& self, const Args& a) {
+    const Value& v = self.IsFloat() ? self : a[0];
+    return Value::Boolean(v.IsFloat() && std::isnan(v.AsFloat()));
+  });
+}
+
+void DefineMathMembers(Interpreter& in, ScopeObject* m) {
+  m->Members().Set(u"PI", Value::Float(3.14159265358979323846)).readonly = true;
+  m->Members().Set(u"E", Value::Float(2.71828182845904523536)).readonly = true;
+  using F1 = double (*)(double);
+  static const std::pair<const char16_t*, F1> unary[] = {
+      {u"sqrt", [](double x) { return std::sqrt(x); }},   {u"sin", [](double x) { return std::sin(x); }},
+      {u"cos", [](double x) { return std::cos(x); }},     {u"tan", [](double x) { return std::tan(x); }},
+      {u"asin", [](double x) { return std::asin(x); }},   {u"acos", [](double x) { return std::acos(x); }},
+      {u"atan", [](double x) { return std::atan(x); }},   {u"exp", [](double x) { return std::exp(x); }},
+      {u"log", [](double x) { return std::log(x); }},     {u"log2", [](double x) { return std::log2(x); }},
+      {u"log10", [](double x) { return std::log10(x); }}, {u"floor", [](double x) { return std::floor(x); }},
+      {u"ceil", [](double x) { return std::ceil(x); }},   {u"round", [](double x) { return std::round(x); }},
+  };
+  for (auto& u : unary) {
+    F1 fn = u.second;
+    std::string name = "Math." + Utf16ToUtf8(u.first);
+    in.DefineNative(m, u.first, [fn, name](Runtime& rt, const Value&, const Args& a) {
+      return Value::Float(fn(NumberArg(In(rt), a, 0, name.c_str())));
+    });
+  }
+  in.DefineNative(m, u"abs", [](Runtime& rt, const Value&, const Args& a) {
+    if (a[0].IsInteger()) return Value::Integer(a[0].AsInteger() < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a[0].AsInteger())) : a[0].AsInteger());
+    return Value::Float(std::fabs(NumberArg(In(rt), a, 0, "Math.abs")));
+  });
+  in.DefineNative(m, u"pow", [](Runtime& rt, const Value&, const Args& a) {
+    return Value::Float(std::pow(NumberArg(In(rt), a, 0, "Math.pow"), NumberArg(In(rt), a, 1, "Math.pow")));
+  });
+  in.DefineNative(m, u"atan2", [](Runtime& rt, const Value&, const Args& a) {
+    return Value::Float(std::atan2(NumberArg(In(rt), a, 0, "Math.atan2"), NumberArg(In(rt), a, 1, "Math.atan2")));
+  });
+  in.DefineNative(m, u"min", [](Runtime& rt, const Value&, const Args& a) {
+    bool ints = true;
+    for (auto& v : a) ints = ints && v.IsInteger();
+    return Extreme(In(rt), a, false, ints, "Math.min");
+  });
+  in.DefineNative(m, u"max", [](Runtime& rt, const Value&, const Args& a) {
+    bool ints = true;
+    for (auto& v : a) ints = ints && v.IsInteger();
+    return Extreme(In(rt), a, true, ints, "Math.max");
+  });
+  in.DefineNative(m, u"random", [](Runtime&, const Value&, const Args&) {
+    static std::mt19937 gen(std::random_device{}());
+    return Value::Float(std::uniform_real_distribution<double>(0.0, 1.0)(gen));
+  });
+}
+
 }  // namespace
 
 void InstallNumberBuiltins(Interpreter& in) {
@@ -45,14 +139,8 @@ void InstallNumberBuiltins(Interpreter& in) {
   in.floatClass = MakeClass(in, u"Float");
   ScopeObject* i = in.integerClass.get();
   ScopeObject* f = in.floatClass.get();
-
-  i->members.Set(u"MAX", Value::Integer(std::numeric_limits<int32_t>::max())).readonly = true;
-  i->members.Set(u"MIN", Value::Integer(std::numeric_limits<int32_t>::min())).readonly = true;
-  f->members.Set(u"MAX", Value::Float(DBL_MAX)).readonly = true;
-  f->members.Set(u"MIN", Value::Float(-DBL_MAX)).readonly = true;
-  f->members.Set(u"EPSILON", Value::Float(DBL_EPSILON)).readonly = true;
-  f->members.Set(u"INFINITY", Value::Float(std::numeric_limits<double>::infinity())).readonly = true;
-  f->members.Set(u"NaN", Value::Float(std::numeric_limits<double>::quiet_NaN())).readonly = true;
+  i->DeferMembers(in, DefineIntegerMembers);
+  f->DeferMembers(in, DefineFloatMembers);
 
   // Integer(x) and Float(x) convert like toInteger()/toFloat().
   i->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
@@ -70,84 +158,10 @@ void InstallNumberBuiltins(Interpreter& in) {
     return a[1];
   };
 
-  for (ScopeObject* c : {i, f}) {
-    in.DefineNative(c, u"toInteger", [](Runtime& rt, const Value& self, const Args& a) { return ToIntegerOf(In(rt), self, a); });
-    in.DefineNative(c, u"toFloat", [](Runtime&, const Value& self, const Args& a) {
-      return self.IsNumber() ? Value::Float(self.AsNumber()) : a[0];
-    });
-    in.DefineNative(c, u"toString", [](Runtime& rt, const Value& self, const Args& a) {
-      Interpreter& in = In(rt);
-      if (self.IsInteger() && a[0].IsInteger() && a[0].AsInteger() != 10) {
-        int radix = a[0].AsInteger();
-        if (radix < 2 || radix > 36) in.Throw("A radix runs from 2 to 36");
-        int64_t v = self.AsInteger();
-        bool neg = v < 0;
-        uint64_t u = static_cast<uint64_t>(neg ? -v : v);
-        std::u16string s;
-        do {
-          s.insert(s.begin(), u"0123456789abcdefghijklmnopqrstuvwxyz"[u % static_cast<uint64_t>(radix)]);
-          u /= static_cast<uint64_t>(radix);
-        } while (u);
-        return Value::String(neg ? u"-" + s : s);
-      }
-      return Value::String(in.ToString(self));
-    });
-  }
-  in.DefineNative(i, u"min", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, false, true, "Integer.min"); });
-  in.DefineNative(i, u"max", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, true, true, "Integer.max"); });
-  in.DefineNative(f, u"min", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, false, false, "Float.min"); });
-  in.DefineNative(f, u"max", [](Runtime& rt, const Value&, const Args& a) { return Extreme(In(rt), a, true, false, "Float.max"); });
-  in.DefineNative(f, u"isNaN", [](Runtime&, const Value& self, const Args& a) {
-    const Value& v = self.IsFloat() ? self : a[0];
-    return Value::Boolean(v.IsFloat() && std::isnan(v.AsFloat()));
-  });
-
   // Math
   Ref<ScopeObject> m = in.NewScope(u"Math", false, in.builtins.get());
-  in.builtins->members.Set(u"Math", Value::FromHeap(Type::Namespace, m.get())).readonly = true;
-  m->members.Set(u"PI", Value::Float(3.14159265358979323846)).readonly = true;
-  m->members.Set(u"E", Value::Float(2.71828182845904523536)).readonly = true;
-  using F1 = double (*)(double);
-  static const std::pair<const char16_t*, F1> unary[] = {
-      {u"sqrt", [](double x) { return std::sqrt(x); }},   {u"sin", [](double x) { return std::sin(x); }},
-      {u"cos", [](double x) { return std::cos(x); }},     {u"tan", [](double x) { return std::tan(x); }},
-      {u"asin", [](double x) { return std::asin(x); }},   {u"acos", [](double x) { return std::acos(x); }},
-      {u"atan", [](double x) { return std::atan(x); }},   {u"exp", [](double x) { return std::exp(x); }},
-      {u"log", [](double x) { return std::log(x); }},     {u"log2", [](double x) { return std::log2(x); }},
-      {u"log10", [](double x) { return std::log10(x); }}, {u"floor", [](double x) { return std::floor(x); }},
-      {u"ceil", [](double x) { return std::ceil(x); }},   {u"round", [](double x) { return std::round(x); }},
-  };
-  for (auto& u : unary) {
-    F1 fn = u.second;
-    std::string name = "Math." + Utf16ToUtf8(u.first);
-    in.DefineNative(m.get(), u.first, [fn, name](Runtime& rt, const Value&, const Args& a) {
-      return Value::Float(fn(NumberArg(In(rt), a, 0, name.c_str())));
-    });
-  }
-  in.DefineNative(m.get(), u"abs", [](Runtime& rt, const Value&, const Args& a) {
-    if (a[0].IsInteger()) return Value::Integer(a[0].AsInteger() < 0 ? static_cast<int32_t>(0u - static_cast<uint32_t>(a[0].AsInteger())) : a[0].AsInteger());
-    return Value::Float(std::fabs(NumberArg(In(rt), a, 0, "Math.abs")));
-  });
-  in.DefineNative(m.get(), u"pow", [](Runtime& rt, const Value&, const Args& a) {
-    return Value::Float(std::pow(NumberArg(In(rt), a, 0, "Math.pow"), NumberArg(In(rt), a, 1, "Math.pow")));
-  });
-  in.DefineNative(m.get(), u"atan2", [](Runtime& rt, const Value&, const Args& a) {
-    return Value::Float(std::atan2(NumberArg(In(rt), a, 0, "Math.atan2"), NumberArg(In(rt), a, 1, "Math.atan2")));
-  });
-  in.DefineNative(m.get(), u"min", [](Runtime& rt, const Value&, const Args& a) {
-    bool ints = true;
-    for (auto& v : a) ints = ints && v.IsInteger();
-    return Extreme(In(rt), a, false, ints, "Math.min");
-  });
-  in.DefineNative(m.get(), u"max", [](Runtime& rt, const Value&, const Args& a) {
-    bool ints = true;
-    for (auto& v : a) ints = ints && v.IsInteger();
-    return Extreme(In(rt), a, true, ints, "Math.max");
-  });
-  in.DefineNative(m.get(), u"random", [](Runtime&, const Value&, const Args&) {
-    static std::mt19937 gen(std::random_device{}());
-    return Value::Float(std::uniform_real_distribution<double>(0.0, 1.0)(gen));
-  });
+  in.builtins->Members().Set(u"Math", Value::FromHeap(Type::Namespace, m.get())).readonly = true;
+  m->DeferMembers(in, DefineMathMembers);
 }
 
 }  // namespace scrt::script

@@ -30,6 +30,8 @@ bool Exec(Interpreter& in, RegExpObject* r, const std::u16string& text) {
   return true;
 }
 
+void DefineRegExpMembers(Interpreter& in, ScopeObject* c);
+
 }  // namespace
 
 bool RegExpSearch(Interpreter& in, const RegExpObject& r, std::u16string_view text, size_t from, RegExpMatch& m) {
@@ -53,6 +55,13 @@ void InstallRegExpBuiltins(Interpreter& in) {
     std::u16string flags = a[1].IsUndefined() ? std::u16string() : StringArg(in, a, 1, "RegExp");
     return in.NewRegExp(pattern, flags);
   };
+  c->DeferMembers(in, DefineRegExpMembers);
+}
+
+namespace {
+
+// RegExp's methods, made when a script first reaches them.
+void DefineRegExpMembers(Interpreter& in, ScopeObject* c) {
   auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, RegExpObject*, const Value&, const Args&)) {
     in.DefineNative(c, name, [fn, name](Runtime& rt, const Value& self, const Args& a) {
       Interpreter& in = In(rt);
@@ -72,5 +81,7 @@ void InstallRegExpBuiltins(Interpreter& in) {
     return Value::String(in.ToString(self));
   });
 }
+
+}  // namespace
 
 }  // namespace scrt::script

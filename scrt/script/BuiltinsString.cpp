@@ -163,6 +163,8 @@ Value Split(Interpreter& in, const Value& self, const Args& a) {
   return in.NewArray(std::move(parts));
 }
 
+void DefineStringMembers(Interpreter& in, ScopeObject* s);
+
 }  // namespace
 
 std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
@@ -286,6 +288,13 @@ void InstallStringBuiltins(Interpreter& in) {
   s->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
     return Value::String(a.size() ? In(rt).ToString(a[0]) : std::u16string());
   };
+  s->DeferMembers(in, DefineStringMembers);
+}
+
+namespace {
+
+// String's methods, made when a script first reaches them.
+void DefineStringMembers(Interpreter& in, ScopeObject* s) {
   auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, const Value&, const Args&)) {
     in.DefineNative(s, name, [fn, name](Runtime& rt, const Value& self, const Args& a) {
       Interpreter& in = In(rt);
@@ -426,7 +435,9 @@ void InstallStringBuiltins(Interpreter& in) {
     for (auto& v : a) r += In(rt).ToString(v);
     return Value::String(r);
   });
-  in.stringJoin = s->members.Find(u"$")->value;
+  in.stringJoin = s->Members().Find(u"$")->value;
 }
+
+}  // namespace
 
 }  // namespace scrt::script

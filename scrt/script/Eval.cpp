@@ -136,7 +136,7 @@ Value SuperMemberExpr::Eval(Interpreter& in) const {
   ScopeObject* home = HomeClass(in);
   if (!home || !home->base) in.Throw("'super' needs a class with a base class");
   for (ScopeObject* c = home->base.get(); c; c = c->base.get())
-    if (auto* e = c->members.Find(name)) return e->value;
+    if (auto* e = c->Members().Find(name)) return e->value;
   return Value();
 }
 
@@ -197,7 +197,7 @@ Value StringizerTextExpr::EvalMulti(Interpreter& in) const {
   in.line = line;
   Value cls = in.LookupName(u"String", string);
   if (cls.IsClass() && AsScope(cls) == in.stringClass.get()) {
-    if (auto* e = in.stringClass->members.Find(u"$"); e && e->value.StrictEquals(in.stringJoin)) return text;
+    if (auto* e = in.stringClass->Members().Find(u"$"); e && e->value.StrictEquals(in.stringJoin)) return text;
   }
   Value fn = in.GetMember(cls, u"$");
   if (!fn.IsFunction() && !fn.IsClass()) NotAFunction(in, "'$'", fn);
@@ -501,7 +501,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
   // A class declared again in the same scope is reopened (like a namespace).
   Ref<ScopeObject> cls;
   if (!target.local) {
-    if (auto* e = in.frame->scope->members.Find(name); e && e->value.IsClass()) cls = AsScope(e->value);
+    if (auto* e = in.frame->scope->Members().Find(name); e && e->value.IsClass()) cls = AsScope(e->value);
   }
   if (!cls) cls = in.NewScope(name, true, in.frame->scope);
   Value clsv = Value::FromHeap(Type::Class, cls.get());
@@ -510,7 +510,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
     cls->SetBase(AsScope(base_));
   }
   in.Declare(target, clsv);
-  for (auto& m : methods) cls->members.Set(m.name, in.MakeFunction(m.code, cls.get()));
+  for (auto& m : methods) cls->Members().Set(m.name, in.MakeFunction(m.code, cls.get()));
   if (ctor) cls->ctor = in.MakeFunction(ctor, cls.get());
   for (auto& p : properties) {
     Accessor a;
@@ -529,7 +529,7 @@ Flow ClassDecl::Exec(Interpreter& in) const {
     ScopeEntry entered(in, cls.get());
     for (auto& s : statics) {
       Value v = s.init ? s.init->Eval(in) : Value();
-      cls->members.Set(s.name, std::move(v)).readonly = s.readonly;
+      cls->Members().Set(s.name, std::move(v)).readonly = s.readonly;
     }
   }
   return Flow::Normal;
@@ -540,12 +540,12 @@ Flow NamespaceStmt::Exec(Interpreter& in) const {
   Ref<ScopeObject> ns(in.frame->scope);
   for (auto& part : path) {
     Ref<ScopeObject> next;
-    if (auto* e = ns->members.Find(part)) {
+    if (auto* e = ns->Members().Find(part)) {
       if (!e->value.IsNamespace()) in.Throw("'" + Utf16ToUtf8(part) + "' is not a namespace");
       next = AsScope(e->value);
     } else {
       next = in.NewScope(part, false, ns.get());
-      ns->members.Set(part, Value::FromHeap(Type::Namespace, next.get()));
+      ns->Members().Set(part, Value::FromHeap(Type::Namespace, next.get()));
     }
     ns = next;
   }
@@ -660,7 +660,7 @@ Flow ForInStmt::Exec(Interpreter& in) const {
     }
     case Type::Object: return keyed(AsObject(c)->props);
     case Type::Namespace:
-    case Type::Class: return keyed(AsScope(c)->members);
+    case Type::Class: return keyed(AsScope(c)->Members());
     case Type::Native: return keyed(AsNative(c)->fields);
     default: in.Throw("Cannot iterate over " + in.Describe(c));
   }

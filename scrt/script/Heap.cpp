@@ -44,7 +44,7 @@ void EnvObject::Trace(Tracer& t) {
 }
 
 void ScopeObject::Trace(Tracer& t) {
-  for (auto& e : members.entries()) t.Visit(e.value);
+  for (auto& e : members_.entries()) t.Visit(e.value);
   if (parent) t.Visit(parent.get());
   if (base) t.Visit(base.get());
   for (auto& a : accessors) {
@@ -57,14 +57,24 @@ void ScopeObject::Trace(Tracer& t) {
 }
 
 void ScopeObject::Clear() {
-  members.Clear();
-  members.CountShapeChanges(nullptr);  // the heap may go before this shell
+  members_.Clear();
+  members_.CountShapeChanges(nullptr);  // the heap may go before this shell
+  fill_ = nullptr;  // and so may the interpreter that would make the members
   parent.reset();
   base.reset();
   accessors.clear();
   ctor = Value();
   bodies.clear();
   nativeCtor = nullptr;
+}
+
+void ScopeObject::Fill() {
+  MemberFill fill = fill_;
+  fill_ = nullptr;
+  // The built-ins' members are the runtime's own, made whenever a script first
+  // reaches them: no script pays for them.
+  MeterScope unmetered(nullptr);
+  fill(*fillIn_, this);
 }
 
 const Accessor* ScopeObject::FindAccessor(std::u16string_view n) const {

@@ -171,6 +171,7 @@ class Runtime {
   std::vector<std::u16string> Keys(const Value& obj) const;
   size_t ArrayLength(const Value& array) const;
   Value ArrayItem(const Value& array, size_t index) const;
+  // Grows the array as a script's push does, charged to the running script.
   void ArrayPush(const Value& array, Value item);
   // The script's conversion of a value to text.
   std::u16string ToString(const Value& v);

@@ -137,7 +137,7 @@ Ref<ScopeObject> Interpreter::NewScope(std::u16string name, bool isClass, ScopeO
 }
 
 void Interpreter::DefineNative(ScopeObject* scope, std::u16string_view name, NativeFunction fn) {
-  scope->members.Set(name, NewNativeFunction(std::u16string(name), std::move(fn))).readonly = true;
+  scope->Members().Set(name, NewNativeFunction(std::u16string(name), std::move(fn))).readonly = true;
 }
 
 Value Interpreter::NewRegExp(const std::u16string& pattern, const std::u16string& flags) {
@@ -321,10 +321,10 @@ Value Interpreter::Construct(const Value& clsv, const Value* args, size_t n) {
 
 PropMap::Entry* Interpreter::FindName(std::u16string_view name) {
   for (ScopeObject* s = frame->scope; s; s = s->parent.get()) {
-    if (auto* e = s->members.Find(name)) return e;
+    if (auto* e = s->Members().Find(name)) return e;
     if (s->isClass)
       for (ScopeObject* b = s->base.get(); b; b = b->base.get())
-        if (auto* e = b->members.Find(name)) return e;
+        if (auto* e = b->Members().Find(name)) return e;
   }
   return nullptr;
 }
@@ -351,7 +351,7 @@ void Interpreter::Declare(const DeclTarget& t, Value v) {
     frame->env->slots[static_cast<size_t>(t.slot)] = std::move(v);
     return;
   }
-  auto& e = frame->scope->members.Set(t.name, std::move(v));
+  auto& e = frame->scope->Members().Set(t.name, std::move(v));
   e.readonly = t.readonly;
 }
 
@@ -411,7 +411,7 @@ bool Interpreter::ClassGet(ScopeObject* cls, std::u16string_view name, const Val
         return true;
       }
     }
-    if (auto* e = c->members.Find(name)) {
+    if (auto* e = c->Members().Find(name)) {
       out = e->value;
       return true;
     }
@@ -429,9 +429,9 @@ bool Interpreter::ClassSet(ScopeObject* cls, std::u16string_view name, const Val
 }
 
 PropMap::Entry* Interpreter::FindMember(ScopeObject* s, std::u16string_view name, NameCache* cache) {
-  if (!cache) return s->members.Find(name);
+  if (!cache) return s->Members().Find(name);
   if (cache->from == s && cache->at == heap.scopeShapes) return cache->entry;
-  PropMap::Entry* e = s->members.Find(name);
+  PropMap::Entry* e = s->Members().Find(name);
   if (e) *cache = NameCache{s, heap.scopeShapes, e};
   return e;
 }
@@ -443,7 +443,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name, NameCac
       ObjectObject* o = AsObject(obj);
       if (auto* e = o->props.Find(name)) return e->value;
       if (o->cls && ClassGet(o->cls.get(), name, obj, out)) return out;
-      if (auto* e = objectClass->members.Find(name)) return e->value;
+      if (auto* e = objectClass->Members().Find(name)) return e->value;
       return Value();
     }
     case Type::Native: {
@@ -460,7 +460,7 @@ Value Interpreter::GetMember(const Value& obj, std::u16string_view name, NameCac
     }
     case Type::Class: {
       for (ScopeObject* c = AsScope(obj); c; c = c->base.get())
-        if (auto* e = c->members.Find(name)) return e->value;
+        if (auto* e = c->Members().Find(name)) return e->value;
       if (name == u"name") return Value::String(AsScope(obj)->name);
       return Value();
     }
@@ -523,11 +523,11 @@ void Interpreter::SetMember(const Value& obj, std::u16string_view name, const Va
     case Type::Namespace:
     case Type::Class: {
       ScopeObject* s = AsScope(obj);
-      if (auto* e = s->members.Find(name)) {
+      if (auto* e = s->Members().Find(name)) {
         if (e->readonly) Throw("Cannot assign to constant '" + Utf16ToUtf8(name) + "'");
         e->value = v;
       } else {
-        s->members.Set(name, v);
+        s->Members().Set(name, v);
       }
       return;
     }
@@ -616,7 +616,7 @@ bool Interpreter::DeleteMember(const Value& obj, std::u16string_view name) {
     case Type::Object: return AsObject(obj)->props.Remove(name);
     case Type::Native: return AsNative(obj)->fields.Remove(name);
     case Type::Namespace:
-    case Type::Class: return AsScope(obj)->members.Remove(name);
+    case Type::Class: return AsScope(obj)->Members().Remove(name);
     case Type::Undefined:
     case Type::Null: Throw("Cannot delete property '" + Utf16ToUtf8(name) + "' of " + Describe(obj));
     default: return false;
@@ -630,7 +630,7 @@ bool Interpreter::HasMember(const Value& obj, const Value& key) {
     case Type::Array:
       return IndexOf(key, i) && i >= 0 && static_cast<size_t>(i) < AsArray(obj)->items.size();
     case Type::Namespace:
-    case Type::Class: return AsScope(obj)->members.Find(KeyOf(key)) != nullptr;
+    case Type::Class: return AsScope(obj)->Members().Find(KeyOf(key)) != nullptr;
     case Type::Native: {
       NativeObj* n = AsNative(obj);
       std::u16string k = KeyOf(key);

@@ -131,6 +131,7 @@ class ArrayObject : public Container {
 };
 
 class ScopeObject;
+class Interpreter;
 
 // Plain objects, class instances and error objects.
 class ObjectObject : public Container {
@@ -189,14 +190,28 @@ class ScopeObject : public Container {
   ScopeObject(Heap& h, std::u16string name, bool isClass, Ref<ScopeObject> parent)
       : Container(h), name(std::move(name)), isClass(isClass), parent(std::move(parent)) {
     // A new scope may sit where a freed one was: lookups cached for that one are void.
-    members.CountShapeChanges(&h.scopeShapes);
-    members.NoteShapeChange();
+    members_.CountShapeChanges(&h.scopeShapes);
+    members_.NoteShapeChange();
   }
   void Trace(Tracer& t) override;
   void Clear() override;
   void SetBase(ScopeObject* b) {
     base = b;
-    members.NoteShapeChange();
+    members_.NoteShapeChange();
+  }
+
+  // The named members, made first when they are deferred.
+  PropMap& Members() {
+    if (fill_) Fill();
+    return members_;
+  }
+  // Makes the members by fill(in, this) on their first use instead of now: a
+  // runtime is made for every document, and making all the built-ins' methods
+  // took most of the time of a small page's script; most use a few classes.
+  using MemberFill = void (*)(Interpreter& in, ScopeObject* scope);
+  void DeferMembers(Interpreter& in, MemberFill fill) {
+    fillIn_ = &in;
+    fill_ = fill;
   }
 
   const Accessor* FindAccessor(std::u16string_view n) const;
@@ -205,7 +220,6 @@ class ScopeObject : public Container {
 
   std::u16string name;
   bool isClass;
-  PropMap members;
   Ref<ScopeObject> parent;
   // Classes only.
   Ref<ScopeObject> base;
@@ -220,9 +234,16 @@ class ScopeObject : public Container {
   };
   std::vector<Body> bodies;
   NativeFunction nativeCtor;          // built-in classes made with new
-};
 
-class Interpreter;
+ private:
+  void Fill();
+
+  PropMap members_;
+  // Until the members are made; the interpreter outlives the deferral, since
+  // its heap clears every scope before it goes.
+  Interpreter* fillIn_ = nullptr;
+  MemberFill fill_ = nullptr;
+};
 
 class FunctionObject : public Container {
  public:

@@ -3,6 +3,8 @@
 #include <unordered_map>
 #include <utility>
 
+#include "scrt/script/HeapLimit.h"
+
 namespace scrt::script {
 
 namespace {
@@ -1318,6 +1320,11 @@ class Parser {
 }  // namespace
 
 std::shared_ptr<Program> ParseProgram(std::string_view text, std::string url) {
+  // The tree and its literals come from the host's text and are bounded by
+  // it; no script made them, so none pays for them. A page then meets its
+  // memory limit alike whether a worker parsed its script ahead or a running
+  // script's thread parses it here.
+  MeterScope unmetered(nullptr);
   auto program = std::make_shared<Program>();
   program->url = std::move(url);
   Parser p(text, program);

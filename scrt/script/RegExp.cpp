@@ -56,7 +56,7 @@ struct Node {
   enum Kind { Empty, Char, Any, Class, Assert, BackRef, Group, Look, Concat, Alt, Repeat } kind;
   int value = 0;         // Char: code unit; Class: index; Assert: op; BackRef/Group: group (-1 not capturing)
   bool flag = false;     // Assert: negated; Look: negative; Repeat: lazy
-  int min = 0, max = 0;  // Repeat; max -1 for no bound
+  int min = 0, max = 0;  // Repeat, max -1 for no bound; Look: the groups inside, [min, max)
   std::vector<NodePtr> kids;
 };
 
@@ -189,8 +189,10 @@ class RegExpCompiler {
         } else {
           group = Make(Node::Group, static_cast<int>(re.groups_++));
         }
+        const int inside = static_cast<int>(re.groups_);
         group->kids.push_back(Alternation(depth + 1));
         if (!Take(u')')) return Fail("Mismatched '(' and ')' in regular expression");
+        if (group->kind == Node::Look) group->min = inside, group->max = static_cast<int>(re.groups_);
         return group;
       }
       case u')': return Fail("Mismatched '(' and ')' in regular expression");
@@ -361,10 +363,10 @@ class RegExpCompiler {
         if (n.value >= 0) Emit({kSave, false, 2 * n.value + 1, 0});
         break;
       case Node::Look: {
-        int look = Emit({kLook, n.flag, 0, 0});
+        int look = Emit({kLook, n.flag, 0, 0, 2 * n.max});
         EmitNode(*n.kids[0]);
         Emit({kSucceed, false, 0, 0});
-        Patch(look, Here(), 0);
+        Patch(look, Here(), 2 * n.min);
         break;
       }
       case Node::Concat:
@@ -513,13 +515,19 @@ bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vecto
         break;
       case kJump: pc = in.a; break;
       case kLook: {
-        std::vector<int> inner = regs;
-        bool found = Run(text, static_cast<std::size_t>(sp), pc + 1, inner, undo, budget, outOfBudget);
+        // The lookaround runs on the registers themselves, of which it can
+        // change only its own groups' [b, c): those are saved first, as the
+        // records that undo them. A failed try has restored what it set, and
+        // a register that kept its value needs no record.
+        const std::size_t saved = undo.size();
+        for (int r = in.b; r < in.c; ++r) undo.push_back({-1, r, regs[static_cast<std::size_t>(r)]});
+        bool found = Run(text, static_cast<std::size_t>(sp), pc + 1, regs, undo, budget, outOfBudget);
         if (outOfBudget) return false;
         ok = found != in.flag;
-        if (ok && found)
-          for (std::size_t r = 0; r < 2 * groups_; ++r)
-            if (inner[r] != regs[r]) set(static_cast<int>(r), inner[r]);
+        std::size_t kept = saved;
+        for (std::size_t i = saved; i < undo.size(); ++i)
+          if (regs[static_cast<std::size_t>(undo[i].reg)] != undo[i].value) undo[kept++] = undo[i];
+        undo.resize(kept);
         pc = in.a;
         break;
       }

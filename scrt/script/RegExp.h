@@ -54,6 +54,7 @@ class RegExp {
     std::uint8_t op;
     bool flag = false;  // a negated assertion or class, a lazy split
     int a = 0, b = 0;   // operands: a code unit, jump targets, a slot or class index
+    int c = 0;          // a lookaround's end of registers
   };
 
  private:

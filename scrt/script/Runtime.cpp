@@ -39,7 +39,7 @@ Value Follow(Value cur, std::string_view dotted, Value* holder) {
       part = Utf8ToUtf16(text);
     const PropMap::Entry* e = nullptr;
     if (cur.IsNamespace() || cur.IsClass()) {
-      for (ScopeObject* s = AsScope(cur); s && !e; s = i == 0 ? s->parent.get() : s->base.get()) e = s->members.Find(part);
+      for (ScopeObject* s = AsScope(cur); s && !e; s = i == 0 ? s->parent.get() : s->base.get()) e = s->Members().Find(part);
     } else if (cur.IsObject()) {
       e = AsObject(cur)->props.Find(part);
     }
@@ -107,16 +107,16 @@ void Runtime::Define(const Value& ns, std::string_view dottedName, Value value) 
   auto parts = SplitDotted(dottedName);
   Ref<ScopeObject> scope(ScopeOf(in, ns));
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    auto* e = scope->members.Find(parts[i]);
+    auto* e = scope->Members().Find(parts[i]);
     if (e && (e->value.IsNamespace() || e->value.IsClass())) {
       scope = AsScope(e->value);
       continue;
     }
     Ref<ScopeObject> next = in.NewScope(parts[i], false, scope.get());
-    scope->members.Set(parts[i], Value::FromHeap(Type::Namespace, next.get()));
+    scope->Members().Set(parts[i], Value::FromHeap(Type::Namespace, next.get()));
     scope = next;
   }
-  scope->members.Set(parts.back(), Single(std::move(value)));
+  scope->Members().Set(parts.back(), Single(std::move(value)));
 }
 
 void Runtime::DefineFunction(std::string_view dottedName, NativeFunction fn) {
@@ -241,7 +241,7 @@ Result Runtime::SetProperty(const Value& obj, std::u16string_view name, const Va
 std::vector<std::u16string> Runtime::Keys(const Value& obj) const {
   const PropMap* map = nullptr;
   if (obj.IsObject()) map = &AsObject(obj)->props;
-  else if (obj.IsNamespace() || obj.IsClass()) map = &AsScope(obj)->members;
+  else if (obj.IsNamespace() || obj.IsClass()) map = &AsScope(obj)->Members();
   else if (obj.IsNative()) map = &AsNative(obj)->fields;
   std::vector<std::u16string> keys;
   if (map)
@@ -257,7 +257,10 @@ Value Runtime::ArrayItem(const Value& array, size_t index) const {
 }
 
 void Runtime::ArrayPush(const Value& array, Value item) {
-  if (array.IsArray()) AsArray(array)->items.push_back(Single(std::move(item)));
+  if (!array.IsArray()) return;
+  ArrayObject* a = AsArray(array);
+  a->items.push_back(Single(std::move(item)));
+  a->Account();
 }
 
 std::u16string Runtime::ToString(const Value& v) {

@@ -278,5 +278,23 @@ TEST(Builtins, Stdout) {
   EXPECT_EQ(printed, u"a1b\n2!");
 }
 
+// Each runtime makes a built-in's members when they are first reached: a
+// first enumeration, change, deletion or host look-up sees them all, in order.
+TEST(Builtins, MembersAreWholeWhereverFirstReached) {
+  RunTable({
+      {"var n = []; for (var k in Float) n.push(k); return n.join(\",\");",
+       "string:MAX,MIN,EPSILON,INFINITY,NaN,toInteger,toFloat,toString,min,max,isNaN"},
+      {"Object.keys(JSON).join(\",\")", "string:stringify,parse"},
+      {"Date.foo = 1; var n = []; for (var k in Date) n.push(k); return n.join(\",\");",
+       "string:now,valueOf,getTime,toString,toISOString,foo"},
+      {"delete String.trim; return typeof \" a\".trim + \" a\".toUpperCase();", "string:undefined A"},
+      {"Integer.MAX", "integer:2147483647"},
+  });
+  Runtime rt;
+  std::vector<std::u16string> keys = rt.Keys(rt.Lookup("stdout"));
+  EXPECT_EQ(keys, (std::vector<std::u16string>{u"print", u"println", u"printf"}));
+  EXPECT_TRUE(rt.Lookup("Math.floor").IsFunction());
+}
+
 }  // namespace
 }  // namespace scrt::script::test

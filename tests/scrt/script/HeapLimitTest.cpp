@@ -45,5 +45,22 @@ TEST(HeapLimit, CountsWhatIsHeldNotWhatWasMade) {
   EXPECT_EQ(r.error.Text(), "keep.js(1): Script uses too much memory");
 }
 
+// The host fills arrays for scripts too (an element's selection): their
+// growth counts as the script's own pushes do.
+TEST(HeapLimit, ArraysTheHostFillsCountAgainstTheLimit) {
+  Runtime::Config config;
+  config.maxHeapBytes = 1 << 20;
+  Runtime rt(config);
+  rt.DefineFunction("Native.fill", [](Runtime& r, const Value&, const Args& a) {
+    Value list = r.NewArray();
+    for (int32_t i = 0; i < a[0].AsInteger(); ++i) r.ArrayPush(list, Value::Integer(i));
+    return list;
+  });
+  EXPECT_EQ(RunSnippet(rt, "Native.fill(1000).length"), "integer:1000");
+  EXPECT_EQ(RunSnippet(rt, "var kept = []; for (var i = 0; i < 20; i++) kept.push(Native.fill(10000)); return kept.length;"),
+            "error:Script uses too much memory");
+  EXPECT_EQ(RunSnippet(rt, "Native.fill(1000000).length"), "error:Script uses too much memory");
+}
+
 }  // namespace
 }  // namespace scrt::script::test

@@ -48,5 +48,27 @@ TEST(ParseAhead, EndsWithoutWaitingForScriptsNobodyAskedFor) {
   ParseAhead ahead(std::move(texts));
 }
 
+// Whether a worker parsed the script in time must not change what the page
+// may hold: the tree and its literals come from the host's text, so neither
+// the parse ahead nor the parse in place counts them against the limit.
+TEST(ParseAhead, ALiteralCountsAlikeWhereverItsScriptWasParsed) {
+  const std::string script = "var kept = \"" + std::string(400000, 'a') +
+                             "\";\nfunction grow() { var s = \"ab\"; for (var k = 0; k < 16; k++) s += s; return s.length; }\n";
+  Runtime::Config config;
+  config.maxHeapBytes = 1 << 20;
+  auto grow = [&](Runtime& rt) {
+    EXPECT_TRUE(rt.Evaluate(script, "this://app/kept.js").ok);
+    Result r = rt.Call("grow", {});
+    return r.ok ? std::to_string(r.value.AsInteger()) : r.error.message;
+  };
+  {
+    ParseAhead ahead({script});
+    Runtime rt(config);
+    EXPECT_EQ(grow(rt), "131072");
+  }
+  Runtime rt(config);
+  EXPECT_EQ(grow(rt), "131072");
+}
+
 }  // namespace
 }  // namespace scrt::script

@@ -80,6 +80,26 @@ TEST(RegExp, Syntax) {
   for (const auto& c : cases) EXPECT_EQ(Find(c.pattern, c.text, c.flags), c.expected) << Utf16ToUtf8(c.pattern);
 }
 
+// The groups a lookaround sets: kept after a match inside it, undone when
+// the match backtracks past it, and never taken from a negative one.
+TEST(RegExp, LookaroundGroups) {
+  struct {
+    const char16_t *pattern, *text;
+    const char* expected;
+  } table[] = {
+      {u"(?=(a+))a*b\\1", u"baaabac", "aba|a"},
+      {u"(?:x(?=(y)))?xz", u"xyxz", "xz|-"},
+      {u"(?!(x)y)x(\\w)", u"xyxz", "xz|-|z"},
+      {u"(?!(a)+b)(a+)", u"aab aa", "aa|-|aa"},
+      {u"(?=(a(?=(b))))ab", u"ab", "ab|a|b"},
+      {u"(?:(?=(\\w)(\\w))\\w)+", u"abc", "ab|b|c"},
+      {u"^(?:(?=(a))a|(?=(b))b)+$", u"abab", "abab|a|b"},
+      {u"((?=(\\d))\\d)+x", u"123y12x", "12x|2|2"},
+      {u"(?:(?=a))*a", u"a", "a"},
+  };
+  for (const auto& c : table) EXPECT_EQ(Find(c.pattern, c.text), c.expected) << Utf16ToUtf8(c.pattern);
+}
+
 TEST(RegExp, SearchFromAnOffsetSeesWhatLiesBefore) {
   EXPECT_EQ(Find(u"^a", u"aa", "", 1), "no match");
   EXPECT_EQ(Find(u"^a", u"\na", "m", 1), "a");
