@@ -1,7 +1,6 @@
 #include "lzf_encoder.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -64,39 +63,6 @@ std::vector<Match> LongestMatches(const std::vector<std::uint8_t>& in) {
   return matches;
 }
 
-// The position of the least cost in [from, to] of the positions already
-// costed. Filled from the end, as the costs become known; level k holds, for
-// every position, the best of the 2^k positions from it.
-class CheapestInRange {
-public:
-  explicit CheapestInRange(const std::vector<std::uint32_t>& cost) : cost(cost) {
-    for (auto& level : best) level.resize(cost.size());
-  }
-
-  void Add(std::size_t at) {
-    best[0][at] = static_cast<std::uint32_t>(at);
-    for (std::size_t k = 1; k < kLevels; ++k) {
-      const std::size_t half = std::size_t{1} << (k - 1);
-      best[k][at] = at + half < cost.size() ? Better(best[k - 1][at], best[k - 1][at + half]) : best[k - 1][at];
-    }
-  }
-
-  std::size_t Find(std::size_t from, std::size_t to) const {
-    std::size_t k = 0;
-    while ((std::size_t{2} << k) <= to - from + 1) ++k;
-    return Better(best[k][from], best[k][to + 1 - (std::size_t{1} << k)]);
-  }
-
-private:
-  // Ranges are at most kMaxMatch - kMaxShortMatch long: 256 positions.
-  static constexpr std::size_t kLevels = 9;
-
-  std::uint32_t Better(std::uint32_t a, std::uint32_t b) const { return cost[b] < cost[a] ? b : a; }
-
-  const std::vector<std::uint32_t>& cost;
-  std::array<std::vector<std::uint32_t>, kLevels> best;
-};
-
 }  // namespace
 
 std::vector<std::uint8_t> EncodeLzf(const std::vector<std::uint8_t>& bytes) {
@@ -107,8 +73,6 @@ std::vector<std::uint8_t> EncodeLzf(const std::vector<std::uint8_t>& bytes) {
   // they begin, a reference of that length (> 0) or that many literals (< 0).
   std::vector<std::uint32_t> cost(n + 1, 0);
   std::vector<std::int32_t> step(n, 0);
-  CheapestInRange cheapest(cost);
-  cheapest.Add(n);
   for (std::size_t i = n; i-- > 0;) {
     std::size_t bestCost = SIZE_MAX;
     auto consider = [&](std::size_t total, std::int32_t choice) {
@@ -120,20 +84,17 @@ std::vector<std::uint8_t> EncodeLzf(const std::vector<std::uint8_t>& bytes) {
     for (std::size_t k = 1; k <= kMaxLiterals && i + k <= n; ++k) {
       consider(1 + k + cost[i + k], -static_cast<std::int32_t>(k));
     }
-    const std::size_t longest = matches[i].length;
-    for (std::size_t length = kMinMatch; length <= std::min(longest, kMaxShortMatch); ++length) {
-      consider(kShortMatchCost + cost[i + length], static_cast<std::int32_t>(length));
-    }
-    if (longest > kMaxShortMatch) {
-      const std::size_t end = cheapest.Find(i + kMaxShortMatch + 1, i + longest);
-      consider(kLongMatchCost + cost[end], static_cast<std::int32_t>(end - i));
+    // Any shorter reference is the longest one cut short; on equal costs the
+    // shorter one wins.
+    for (std::size_t length = kMinMatch; length <= matches[i].length; ++length) {
+      const std::size_t size = length <= kMaxShortMatch ? kShortMatchCost : kLongMatchCost;
+      consider(size + cost[i + length], static_cast<std::int32_t>(length));
     }
     cost[i] = static_cast<std::uint32_t>(bestCost);
-    cheapest.Add(i);
   }
 
   std::vector<std::uint8_t> out;
-  out.reserve(n ? cost[0] : 0);
+  out.reserve(cost[0]);
   for (std::size_t i = 0; i < n;) {
     if (step[i] < 0) {
       const std::size_t count = static_cast<std::size_t>(-step[i]);
@@ -142,10 +103,12 @@ std::vector<std::uint8_t> EncodeLzf(const std::vector<std::uint8_t>& bytes) {
       i += count;
       continue;
     }
-    const std::size_t length = static_cast<std::size_t>(step[i]) - 2;
+    // The control byte holds the length less 2 up to 7; 7 says a byte of the rest follows.
+    constexpr std::size_t kLongMark = kMaxShortMatch - 1;
+    const std::size_t length = static_cast<std::size_t>(step[i]) - (kMinMatch - 1);
     const std::size_t offset = matches[i].distance - 1;
-    out.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(length, 7) << 5 | offset >> 8));
-    if (length >= 7) out.push_back(static_cast<std::uint8_t>(length - 7));
+    out.push_back(static_cast<std::uint8_t>(std::min(length, kLongMark) << 5 | offset >> 8));
+    if (length >= kLongMark) out.push_back(static_cast<std::uint8_t>(length - kLongMark));
     out.push_back(static_cast<std::uint8_t>(offset));
     i += step[i];
   }

@@ -7,7 +7,7 @@
 namespace sar {
 
 // The shortest LZF stream of `bytes` that the back references it finds allow:
-// for every position the longest earlier match within reach, then a choice of
+// for every position the longest of the nearest earlier matches, then a choice of
 // literal runs and references that costs the fewest bytes in all. Empty for
 // empty input.
 std::vector<std::uint8_t> EncodeLzf(const std::vector<std::uint8_t>& bytes);
