@@ -83,7 +83,9 @@ TEST_F(PageShots, EveryPageAtEachScaleAndRightToLeft) {
       Show(page);
       if (HasFatalFailure()) return;
       const std::string file = std::string(page.name) + "-" + v.name + ".bmp";
-      EXPECT_TRUE(shippedui::SaveBmp(shippedui::Capture(window), file)) << file;
+      const shippedui::Picture picture = shippedui::Capture(window);
+      ASSERT_GT(picture.width, 0) << file;  // an empty capture would save as a 0 x 0 picture
+      EXPECT_TRUE(shippedui::SaveBmp(picture, file)) << file;
     }
     engine.Reset();
   }
