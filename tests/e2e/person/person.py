@@ -205,6 +205,11 @@ class Person:
         if kind == "click":
             x, y = self.client()
             self.display.run("xdotool", "mousemove", str(x + args[0]), str(y + args[1]), "click", "1")
+        elif kind == "wheel":
+            x, y = self.client()
+            button = "4" if args[2] < 0 else "5"  # notches up or down
+            self.display.run("xdotool", "mousemove", str(x + args[0]), str(y + args[1]),
+                             "click", "--repeat", str(abs(args[2])), "--delay", "40", button)
         elif kind == "keys":
             self.keyboard_on(lambda: self.windows("--class", "setup.exe"))
             self.type(args[0])
@@ -227,7 +232,8 @@ class Person:
             self.settle(may_end=True)
 
 
-WELCOME, OPTIONS, REMOVAL, FINISH = (PLACES[page] for page in ("welcome", "options", "removal", "finish"))
+WELCOME, OPTIONS, LISTS, REMOVAL, FINISH = (
+    PLACES[page] for page in ("welcome", "options", "lists", "removal", "finish"))
 
 ANSWERS = {"yes": -33, "no": 36}  # from the middle of the question
 YES = ("answer", "yes")
@@ -264,6 +270,19 @@ SCENARIOS = {
         # button: the hidden box takes no part.
         "wait arrows on both dropdowns, tab to install, enter": [
             ("keys", "Tab Right Right Left Right Tab Right Right Left Right Tab Tab Tab Tab Tab Return")],
+    },
+    "dropdowns": {
+        # A press on nothing takes the focus away, so that the first Tab
+        # reaches the language list. An open list with no choice yet takes
+        # its first option on Down, as the closed field does. The second
+        # Escape, on the closed field, must not cancel the installer.
+        "wait open both lists with keys, arrows, enter and escape, tab to install, enter": [
+            click(OPTIONS, "nothing"),
+            ("keys", "Tab space Down Down Return Tab Return Down Escape Escape Tab Tab Tab Tab Tab Return")],
+        "wait click the lists open, wheel, pick, click beside, install": [
+            click(OPTIONS, "language"), ("wheel",) + LISTS["language"] + (3,), click(LISTS, "english"),
+            click(OPTIONS, "import"), click(LISTS, "second-import"),
+            click(OPTIONS, "language"), click(OPTIONS, "nothing"), click(OPTIONS, "install")],
     },
     "uninstall": {
         "wait uncheck, uninstall": [click(REMOVAL, "checkbox"), click(REMOVAL, "uninstall")],
