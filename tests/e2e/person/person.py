@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from run_installer import build_installer, check_results  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024  # the person's virtual display
 
 
 def read_places():
@@ -66,7 +67,8 @@ class Display:
     def __init__(self):
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
+             "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as numbers:
@@ -226,6 +228,13 @@ class Person:
         elif kind == "shown":
             if not self.windows("--class", "setup.exe"):
                 raise Failure("the window went")
+        elif kind == "centred":
+            self.client()
+            for window in self.windows("--class", "setup.exe"):
+                x, y, width, height = self.geometry(window)
+                off = (2 * x + width - SCREEN_WIDTH, 2 * y + height - SCREEN_HEIGHT)
+                if max(map(abs, off)) > 1:
+                    raise Failure(f"the window at {x},{y} ({width} x {height}) is not in the middle of the screen")
         else:
             raise Failure(f"unknown action {kind}")
         if not self.windows("--name", QUESTION):
@@ -249,7 +258,9 @@ def click(page, name):
 # it waits, what the person does.
 SCENARIOS = {
     "welcome": {
-        "wait install": [click(WELCOME, "install")],
+        # The first page, loaded behind the empty front, gives the window its
+        # size before the window is centred.
+        "wait install": [("centred",), click(WELCOME, "install")],
         "wait uncheck, options": [click(WELCOME, "checkbox"), click(WELCOME, "options")],
         "wait close, no, install": [CLOSE, NO, click(WELCOME, "install")],
         "wait close, yes": [CLOSE, YES],
