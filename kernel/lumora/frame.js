@@ -21,7 +21,9 @@ function LoadPage(bufferName, htmlFile, source = undefined) {
       Current.page = page;
       frame.LoadBuffer(buffer, GetResourceURL(page));
       CallPage("onPageLoaded", Current.kernel);
-      if (bufferName === "Front") ApplyDefaultClientArea();
+      // The first page sizes the window wherever it loads: the window is
+      // centred and shown with that size below.
+      if (bufferName === "Front" || firstPage) ApplyDefaultClientArea();
       if (IsAnyLanguageCurrentlySet()) CallPage("onLanguageChanged", Current.kernel);
       UpdateAllPropertiesFor(page);
       // The window stays hidden until there is a page to show.
@@ -71,7 +73,8 @@ function ShowingCurrentPage(frame) {
 }
 
 // A page that nothing sizes gets the size that pages are laid out for, once it
-// shows: until then the window keeps the size of the page in front.
+// shows (the first page at once): until then the window keeps the size of the
+// page in front.
 function ApplyDefaultClientArea() {
   if (GetPropertyValueFor(Current.page, "view.clientArea", false) === undefined)
     AssignWindowClientArea(undefined, GenerateAreaValue(DEFAULT_CLIENT_AREA));

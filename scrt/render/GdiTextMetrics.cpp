@@ -28,6 +28,29 @@ HFONT GdiTextMetrics::Get(const Font& font, bool underline) {
   return f;
 }
 
+namespace {
+
+// Scripts whose letters join (Arabic) or take marks are shaped by the script
+// analysis, which also gives invisible format characters such as the zero
+// width non-joiner no width; the plain text calls draw them otherwise on some
+// systems. Both the measure and the drawing go through it; null for text that
+// needs no shaping, or when the analysis fails. A right-to-left run reads from
+// the right also where its neutrals (a closing full stop) lie.
+SCRIPT_STRING_ANALYSIS Shaped(HDC dc, const std::wstring& text, bool rtl) {
+  const int length = static_cast<int>(text.size());
+  SCRIPT_STATE state{};
+  state.uBidiLevel = rtl ? 1 : 0;
+  SCRIPT_STRING_ANALYSIS shaped = nullptr;
+  if (ScriptIsComplex(text.c_str(), length, SIC_COMPLEX) != S_OK ||
+      FAILED(ScriptStringAnalyse(dc, text.c_str(), length, length * 3 / 2 + 16, -1,
+                                 SSA_GLYPHS | (rtl ? SSA_RTL : 0), 0, nullptr, &state, nullptr, nullptr, nullptr,
+                                 &shaped)))
+    return nullptr;
+  return shaped;
+}
+
+}  // namespace
+
 double GdiTextMetrics::Width(const Font& font, std::string_view text) {
   auto key = std::make_pair(font, std::string(text));
   auto known = widths.find(key);
@@ -37,12 +60,9 @@ double GdiTextMetrics::Width(const Font& font, std::string_view text) {
   HGDIOBJ old = SelectObject(dc, Get(font, false));
   const int length = static_cast<int>(wide.size());
   SIZE size{};
-  // Scripts whose letters join (Arabic) are drawn shaped, narrower than the
-  // letters' separate forms that the plain extent measures.
-  SCRIPT_STRING_ANALYSIS shaped = nullptr;
-  if (ScriptIsComplex(wide.c_str(), length, SIC_COMPLEX) == S_OK &&
-      SUCCEEDED(ScriptStringAnalyse(dc, wide.c_str(), length, length * 3 / 2 + 16, -1, SSA_GLYPHS, 0, nullptr,
-                                    nullptr, nullptr, nullptr, nullptr, &shaped))) {
+  // Shaped letters that join are narrower than their separate forms, which
+  // the plain extent measures.
+  if (SCRIPT_STRING_ANALYSIS shaped = Shaped(dc, wide, false)) {
     if (const SIZE* extent = ScriptString_pSize(shaped)) size = *extent;
     ScriptStringFree(&shaped);
   } else {
@@ -52,6 +72,16 @@ double GdiTextMetrics::Width(const Font& font, std::string_view text) {
   if (widths.size() > 20000) widths.clear();
   widths.emplace(std::move(key), size.cx);
   return size.cx;
+}
+
+void GdiTextMetrics::Draw(HDC target, int x, int y, std::string_view text, bool rtl) {
+  std::wstring wide = qiv::logging::Utf8ToWide(text);
+  if (SCRIPT_STRING_ANALYSIS shaped = Shaped(target, wide, rtl)) {
+    ScriptStringOut(shaped, x, y, 0, nullptr, 0, 0, FALSE);
+    ScriptStringFree(&shaped);
+  } else {
+    ExtTextOutW(target, x, y, rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+  }
 }
 
 FontMetrics GdiTextMetrics::Metrics(const Font& font) {

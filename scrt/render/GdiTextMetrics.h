@@ -22,6 +22,9 @@ public:
   double Width(const Font& font, std::string_view text) override;
   FontMetrics Metrics(const Font& font) override;
   HFONT Get(const Font& font, bool underline);
+  // Draws text in the font selected into target, its top left corner at x, y,
+  // exactly as wide as Width measures it.
+  static void Draw(HDC target, int x, int y, std::string_view text, bool rtl);
 
 private:
   HDC dc;

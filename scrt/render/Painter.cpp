@@ -6,8 +6,6 @@
 #include "render/ThemeImage.h"
 #include "render/VectorPath.h"
 
-#include <qiv/logging/TextConversion>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -207,11 +205,9 @@ void Painter::PaintOwn(const Box& box, Surface& target, const Matrix& m, RECT cl
     for (const TextFragment& f : box.text) {
       if (!s.visible && f.element == box.element) continue;
       if (f.color.a == 0) continue;  // a transparent text only lends its size
-      std::wstring wide = qiv::logging::Utf8ToWide(f.text);
       SelectObject(dc, config.text->Get(f.font, f.underline));
       SetTextColor(dc, Ref(f.color));
-      ExtTextOutW(dc, Round(f.rect.x), Round(f.rect.y), f.rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(),
-                  static_cast<UINT>(wide.size()), nullptr);
+      GdiTextMetrics::Draw(dc, Round(f.rect.x), Round(f.rect.y), f.text, f.rtl);
       if (f.outline.width > 0) PaintOutline(dc, f.rect, f.outline.width, f.outline.color);
     }
   }

@@ -92,7 +92,10 @@ class DropdownList : Element {
     if (evt.keyCode != 38 && evt.keyCode != 40) return false;
     this.Link();
     var current = this.CurrentOption();
-    var next = current ? (evt.keyCode == 38 ? current.previousOption : current.nextOption) : undefined;
+    // With nothing chosen yet, Down takes the first option, as on the closed
+    // field; otherwise a list opened from the keyboard could not be used.
+    var next = current ? (evt.keyCode == 38 ? current.previousOption : current.nextOption)
+                       : (evt.keyCode == 40 ? this.$(option) : undefined);
     if (next) {
       this.MakeCurrent(next);
       this.LastHovered = next;

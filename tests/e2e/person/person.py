@@ -26,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from run_installer import build_installer, check_results  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+SCREEN_WIDTH, SCREEN_HEIGHT = 1280, 1024  # the person's virtual display
 
 
 def read_places():
@@ -66,7 +67,8 @@ class Display:
     def __init__(self):
         read, write = os.pipe()
         self.server = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24",
+             "-nolisten", "tcp"],
             pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write)
         with os.fdopen(read) as numbers:
@@ -205,6 +207,11 @@ class Person:
         if kind == "click":
             x, y = self.client()
             self.display.run("xdotool", "mousemove", str(x + args[0]), str(y + args[1]), "click", "1")
+        elif kind == "wheel":
+            x, y = self.client()
+            button = "4" if args[2] < 0 else "5"  # notches up or down
+            self.display.run("xdotool", "mousemove", str(x + args[0]), str(y + args[1]),
+                             "click", "--repeat", str(abs(args[2])), "--delay", "40", button)
         elif kind == "keys":
             self.keyboard_on(lambda: self.windows("--class", "setup.exe"))
             self.type(args[0])
@@ -221,13 +228,21 @@ class Person:
         elif kind == "shown":
             if not self.windows("--class", "setup.exe"):
                 raise Failure("the window went")
+        elif kind == "centred":
+            self.client()
+            for window in self.windows("--class", "setup.exe"):
+                x, y, width, height = self.geometry(window)
+                off = (2 * x + width - SCREEN_WIDTH, 2 * y + height - SCREEN_HEIGHT)
+                if max(map(abs, off)) > 1:
+                    raise Failure(f"the window at {x},{y} ({width} x {height}) is not in the middle of the screen")
         else:
             raise Failure(f"unknown action {kind}")
         if not self.windows("--name", QUESTION):
             self.settle(may_end=True)
 
 
-WELCOME, OPTIONS, REMOVAL, FINISH = (PLACES[page] for page in ("welcome", "options", "removal", "finish"))
+WELCOME, OPTIONS, LISTS, REMOVAL, FINISH = (
+    PLACES[page] for page in ("welcome", "options", "lists", "removal", "finish"))
 
 ANSWERS = {"yes": -33, "no": 36}  # from the middle of the question
 YES = ("answer", "yes")
@@ -243,7 +258,9 @@ def click(page, name):
 # it waits, what the person does.
 SCENARIOS = {
     "welcome": {
-        "wait install": [click(WELCOME, "install")],
+        # The first page, loaded behind the empty front, gives the window its
+        # size before the window is centred.
+        "wait install": [("centred",), click(WELCOME, "install")],
         "wait uncheck, options": [click(WELCOME, "checkbox"), click(WELCOME, "options")],
         "wait close, no, install": [CLOSE, NO, click(WELCOME, "install")],
         "wait close, yes": [CLOSE, YES],
@@ -264,6 +281,19 @@ SCENARIOS = {
         # button: the hidden box takes no part.
         "wait arrows on both dropdowns, tab to install, enter": [
             ("keys", "Tab Right Right Left Right Tab Right Right Left Right Tab Tab Tab Tab Tab Return")],
+    },
+    "dropdowns": {
+        # A press on nothing takes the focus away, so that the first Tab
+        # reaches the language list. An open list with no choice yet takes
+        # its first option on Down, as the closed field does. The second
+        # Escape, on the closed field, must not cancel the installer.
+        "wait open both lists with keys, arrows, enter and escape, tab to install, enter": [
+            click(OPTIONS, "nothing"),
+            ("keys", "Tab space Down Down Return Tab Return Down Escape Escape Tab Tab Tab Tab Tab Return")],
+        "wait click the lists open, wheel, pick, click beside, install": [
+            click(OPTIONS, "language"), ("wheel",) + LISTS["language"] + (3,), click(LISTS, "english"),
+            click(OPTIONS, "import"), click(LISTS, "second-import"),
+            click(OPTIONS, "language"), click(OPTIONS, "nothing"), click(OPTIONS, "install")],
     },
     "uninstall": {
         "wait uncheck, uninstall": [click(REMOVAL, "checkbox"), click(REMOVAL, "uninstall")],

@@ -48,6 +48,21 @@ TEST_F(FrameTest, FirstLoadSizesCentresAndShowsTheWindowOnce) {
   EXPECT_EQ(FrameState(), "front=install/options.htm back=common/background.htm frames=2 overlays=0");
 }
 
+// The first page, loaded behind the empty front, sizes the window before the
+// window is centred and shown: sized only at the swap, it would grow from the
+// corner where its empty size had been centred.
+TEST_F(FrameTest, FirstLoadIntoTheBackSizesTheWindowBeforeCentringIt) {
+  Command("Init");
+  TakeAnswers();
+  Command("LoadPage", {"Back", "common/background.htm"});
+  EXPECT_EQ(TakeAnswers(), kEmptyAnswer);
+  EXPECT_EQ(WindowCalls(), (std::vector<std::string>{"move 0,0 600x400 client", "DisableWindowCloseButton",
+                                                      "CenterWindowOnPrimaryDisplay", "ShowWindow"}));
+  Command("SwapBuffers");
+  EXPECT_EQ(FrameState(), "front=common/background.htm back=none frames=1 overlays=0");
+  EXPECT_EQ(WindowCalls(), std::vector<std::string>{"move 0,0 600x400 client"});
+}
+
 // The default client area is the size of the page that nothing sizes while it
 // shows: taken when it comes to the front, in place or by a swap or a
 // transition, and again when the display's scale or the window's border changes.

@@ -7,12 +7,13 @@ using ::testing::HasSubstr;
 
 class ControlsTest : public PageTest {
  protected:
-  // The dropdown of the tests' own page, its first option chosen and the focus on it.
-  scrt::dom::Element& FocusedChoice() {
+  // The dropdown of the tests' own page with the focus on it, its first
+  // option chosen unless told otherwise.
+  scrt::dom::Element& FocusedChoice(bool chosen = true) {
     Start();
     Show("test/controls.htm");
     scrt::dom::Element& choice = Get("#choice");
-    choice.SetValue(0);
+    if (chosen) choice.SetValue(0);
     view->GetInput().SetFocus(&choice);
     return choice;
   }
@@ -119,6 +120,23 @@ TEST_F(ControlsTest, OpenDropdownListMovesItsHighlightAndKeepsTheEnds) {
   EXPECT_EQ(highlighted(), "first");
   EXPECT_TRUE(view->PressKey(scrt::dom::keys::Enter));
   EXPECT_EQ(std::get<int>(choice.GetValue()), 0);
+  EXPECT_FALSE(choice.HasState(scrt::dom::State::Expanded));
+  EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
+}
+
+// Opened from the keyboard before anything is chosen, the list takes its first
+// option on Down, as the closed field does; Up finds nothing before it.
+TEST_F(ControlsTest, OpenDropdownListWithoutAChoiceStartsAtItsFirstOption) {
+  scrt::dom::Element& choice = FocusedChoice(false);
+  view->PressKey(scrt::dom::keys::Space);  // opens the list
+  ASSERT_TRUE(choice.HasState(scrt::dom::State::Expanded));
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Up));
+  EXPECT_FALSE(std::holds_alternative<int>(choice.GetValue()));
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Down));
+  EXPECT_EQ(std::get<int>(choice.GetValue()), 0);
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Down));
+  EXPECT_TRUE(view->PressKey(scrt::dom::keys::Enter));
+  EXPECT_EQ(std::get<int>(choice.GetValue()), 1);
   EXPECT_FALSE(choice.HasState(scrt::dom::State::Expanded));
   EXPECT_EQ(ScriptErrors(), std::vector<std::string>{});
 }
