@@ -35,7 +35,9 @@ namespace {
 // width non-joiner no width; the plain text calls draw them otherwise on some
 // systems. Both the measure and the drawing go through it; null for text that
 // needs no shaping, or when the analysis fails. A right-to-left run reads from
-// the right also where its neutrals (a closing full stop) lie.
+// the right also where its neutrals (a closing full stop) lie. Letters the
+// font lacks (a Devanagari word in a Latin font) come from a font that has
+// them, as the plain text calls would take one.
 SCRIPT_STRING_ANALYSIS Shaped(HDC dc, const std::wstring& text, bool rtl) {
   const int length = static_cast<int>(text.size());
   SCRIPT_STATE state{};
@@ -43,7 +45,7 @@ SCRIPT_STRING_ANALYSIS Shaped(HDC dc, const std::wstring& text, bool rtl) {
   SCRIPT_STRING_ANALYSIS shaped = nullptr;
   if (ScriptIsComplex(text.c_str(), length, SIC_COMPLEX) != S_OK ||
       FAILED(ScriptStringAnalyse(dc, text.c_str(), length, length * 3 / 2 + 16, -1,
-                                 SSA_GLYPHS | (rtl ? SSA_RTL : 0), 0, nullptr, &state, nullptr, nullptr, nullptr,
+                                 SSA_GLYPHS | SSA_FALLBACK | (rtl ? SSA_RTL : 0), 0, nullptr, &state, nullptr, nullptr, nullptr,
                                  &shaped)))
     return nullptr;
   return shaped;
@@ -77,11 +79,12 @@ double GdiTextMetrics::Width(const Font& font, std::string_view text) {
 void GdiTextMetrics::Draw(HDC target, int x, int y, std::string_view text, bool rtl) {
   std::wstring wide = qiv::logging::Utf8ToWide(text);
   if (SCRIPT_STRING_ANALYSIS shaped = Shaped(target, wide, rtl)) {
-    ScriptStringOut(shaped, x, y, 0, nullptr, 0, 0, FALSE);
+    const HRESULT drawn = ScriptStringOut(shaped, x, y, 0, nullptr, 0, 0, FALSE);
     ScriptStringFree(&shaped);
-  } else {
-    ExtTextOutW(target, x, y, rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+    if (SUCCEEDED(drawn)) return;
   }
+  // Text that needs no shaping, or whose shaped form could not be drawn.
+  ExtTextOutW(target, x, y, rtl ? ETO_RTLREADING : 0, nullptr, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
 }
 
 FontMetrics GdiTextMetrics::Metrics(const Font& font) {

@@ -23,7 +23,8 @@ public:
   FontMetrics Metrics(const Font& font) override;
   HFONT Get(const Font& font, bool underline);
   // Draws text in the font selected into target, its top left corner at x, y,
-  // exactly as wide as Width measures it.
+  // shaped as Width measures it (Width measures without the run's direction,
+  // so a right-to-left run may differ by a pixel or two).
   static void Draw(HDC target, int x, int y, std::string_view text, bool rtl);
 
 private:
