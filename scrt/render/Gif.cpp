@@ -5,6 +5,7 @@
 #include "render/Picture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace scrt::render {
@@ -161,11 +162,11 @@ std::optional<std::vector<Image>> ReadImages(std::string_view data, std::size_t 
 // them; transparent pixels, indices past its colours and what lies off the
 // canvas are left as they are.
 void Draw(const Image& image, const std::uint8_t* indices, int width, int height, std::uint32_t* canvas) {
-  std::uint32_t colors[256];
+  const Bytes table(image.colors);
   const int colorCount = static_cast<int>(image.colors.size() / 3);
+  std::uint32_t colors[256];
   for (int i = 0; i < colorCount; ++i)
-    colors[i] = 0xFF000000u | static_cast<std::uint8_t>(image.colors[i * 3]) << 16 |
-                static_cast<std::uint8_t>(image.colors[i * 3 + 1]) << 8 | static_cast<std::uint8_t>(image.colors[i * 3 + 2]);
+    colors[i] = 0xFF000000u | table.U8(i * 3) << 16 | table.U8(i * 3 + 1) << 8 | table.U8(i * 3 + 2);
   const std::size_t total = std::min(image.indexCount, static_cast<std::size_t>(image.w) * image.h);
   const int visible = std::max(0, std::min(image.w, width - image.x));
   const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
@@ -185,6 +186,27 @@ void Draw(const Image& image, const std::uint8_t* indices, int width, int height
   }
 }
 
+// The rows of the canvas that frames have drawn on so far; the others hold
+// only zeros.
+struct Rows {
+  int top = 0, bottom = 0;
+
+  void Add(int y, int h, int height) {
+    const int end = std::min(y + h, height);
+    if (y >= end) return;
+    top = bottom > top ? std::min(top, y) : y;
+    bottom = std::max(bottom, end);
+  }
+  Pixels Copy(const Pixels& canvas, int width) const {
+    Pixels copy(canvas.size());
+    const std::size_t from = static_cast<std::size_t>(top) * width;
+    if (bottom > top)
+      std::memcpy(copy.data() + from, canvas.data() + from,
+                  static_cast<std::size_t>(bottom - top) * width * sizeof(std::uint32_t));
+    return copy;
+  }
+};
+
 }  // namespace
 
 std::optional<Picture> DecodeGif(std::string_view data) {
@@ -202,27 +224,30 @@ std::optional<Picture> DecodeGif(std::string_view data) {
   if (!images || images->empty()) return std::nullopt;
   // Each frame takes the canvas it was drawn on; the canvas of a next frame
   // is made from the last one (as its disposal leaves it) only when a next
-  // frame comes, so that a still picture fills a single buffer.
-  std::vector<std::uint32_t> canvas, before;
+  // frame comes, so that a still picture fills a single buffer. Rows no
+  // frame has reached are zero in every canvas and are not copied.
+  Pixels canvas, before;
+  Rows drawn;
   std::vector<std::uint8_t> indices;
   const Image* last = nullptr;
   for (const Image& image : *images) {
     if (!last) {
-      canvas.assign(area, 0);
+      canvas = Pixels(area);
     } else if (last->disposal == 3) {
       canvas = std::move(before);
     } else {
-      canvas = p.frames.back().pixels;
+      canvas = drawn.Copy(p.frames.back().pixels, p.width);
       if (last->disposal == 2)
         for (int y = last->y; y < last->y + last->h && y < p.height; ++y)
           for (int x = last->x; x < last->x + last->w && x < p.width; ++x)
             canvas[static_cast<std::size_t>(y) * p.width + x] = 0;
     }
     // Only a frame restored to the previous state needs the canvas as it was.
-    if (image.disposal == 3) before = canvas;
+    if (image.disposal == 3) before = drawn.Copy(canvas, p.width);
     if (indices.size() < image.indexCount) indices.resize(image.indexCount);
     Lzw(image.codes, image.minCode, static_cast<std::size_t>(image.w) * image.h, indices.data());
     Draw(image, indices.data(), p.width, p.height, canvas.data());
+    drawn.Add(image.y, image.h, p.height);
     p.frames.push_back({std::move(canvas), image.delayMs > 0 ? image.delayMs : 100});
     last = &image;
   }

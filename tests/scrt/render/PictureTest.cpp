@@ -28,6 +28,8 @@ std::string Dib(int bpp, const std::string& palette, const std::string& rows, in
   return s + palette + rows;
 }
 
+std::vector<std::uint32_t> PixelsOf(const Pixels& pixels) { return {pixels.begin(), pixels.end()}; }
+
 std::string Bmp(const std::string& dib, unsigned pixelOffset) {
   std::string s = "BM";
   Put32(s, static_cast<unsigned>(14 + dib.size()));
@@ -43,7 +45,8 @@ TEST(Picture, Bmp24BitRowsBottomUp) {
   ASSERT_TRUE(p);
   ASSERT_EQ(p->width, 2);
   ASSERT_EQ(p->height, 2);
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}));
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels),
+            (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}));
   EXPECT_FALSE(p->Animated());
 }
 
@@ -53,7 +56,8 @@ TEST(Picture, Bmp8BitPaletteAndAGapBeforeThePixels) {
   std::string dib = Dib(8, palette, "");
   auto p = DecodePicture(Bmp(dib + "GAP!" + rows, static_cast<unsigned>(14 + dib.size() + 4)));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFF000000, 0xFF302010, 0xFF302010, 0xFF000000}));
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels),
+            (std::vector<std::uint32_t>{0xFF000000, 0xFF302010, 0xFF302010, 0xFF000000}));
 }
 
 TEST(Picture, DamagedFilesGiveNothing) {
@@ -107,9 +111,9 @@ TEST(Picture, GifFramesComposeWithTransparencyAndDisposal) {
   auto p = DecodePicture(gif);
   ASSERT_TRUE(p);
   ASSERT_EQ(p->frames.size(), 3u);
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00}));
-  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
-  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFF0000}));
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFF0000}));
   EXPECT_EQ(p->frames[0].delayMs, 50);
   EXPECT_EQ(p->frames[2].delayMs, 100);  // no delay shows as 100 ms
   EXPECT_TRUE(p->Animated());
@@ -127,8 +131,8 @@ TEST(Picture, GifFrameRestoredToThePreviousCanvas) {
   auto p = DecodePicture(gif);
   ASSERT_TRUE(p);
   ASSERT_EQ(p->frames.size(), 3u);
-  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
-  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
 }
 
 // Each frame starts from the canvas the frame before left: restored twice
@@ -145,10 +149,10 @@ TEST(Picture, GifDisposalsCarryOverFromFrameToFrame) {
   ASSERT_TRUE(p);
   ASSERT_EQ(p->frames.size(), 5u);
   const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
-  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{g, r, r}));
-  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{r, b, r}));
-  EXPECT_EQ(p->frames[3].pixels, (std::vector<std::uint32_t>{r, r, g}));
-  EXPECT_EQ(p->frames[4].pixels, (std::vector<std::uint32_t>{b, r, 0}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{g, r, r}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{r, b, r}));
+  EXPECT_EQ(PixelsOf(p->frames[3].pixels), (std::vector<std::uint32_t>{r, r, g}));
+  EXPECT_EQ(PixelsOf(p->frames[4].pixels), (std::vector<std::uint32_t>{b, r, 0}));
 }
 
 // Codes past the roots stand for strings of the table the stream builds: a
@@ -164,7 +168,7 @@ TEST(Picture, GifCodesBuildOnTheirTable) {
   auto p = DecodePicture(gif + ';');
   ASSERT_TRUE(p);
   const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{r, g, r, g, r, g, r, b}));
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{r, g, r, g, r, g, r, b}));
 }
 
 // A stream that ends before its image is full shows the pixels it gave; one
@@ -188,7 +192,7 @@ TEST(Picture, GifCodesCutShortOrDamaged) {
     auto p = DecodePicture(GifHeader(2, 2) + image + ';');
     ASSERT_EQ(p.has_value(), c.decodes) << c.codes.size() << " codes";
     if (p) {
-      EXPECT_EQ(p->frames[0].pixels, c.pixels);
+      EXPECT_EQ(PixelsOf(p->frames[0].pixels), c.pixels);
     }
     // After a sound first frame, a damaged second one refuses the whole file.
     auto two = DecodePicture(GifHeader(2, 2) + GifFrame(0, 0, 2, 2, {1, 1, 1, 1}, 5, 0, -1) + image + ';');
@@ -205,7 +209,7 @@ TEST(Picture, GifInterlacedRowsAndEdgesOfTheCanvas) {
   auto p = DecodePicture(GifHeader(3, 4) + GifImage(1, 0, 3, 5, true, codes) + ';');
   ASSERT_TRUE(p);
   const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0, r, r,  // first row of the file
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{0, r, r,  // first row of the file
                                                             0, r, g,   // fourth
                                                             0, b, b,   // third
                                                             0, b, g}));  // fifth; the second is off the canvas
