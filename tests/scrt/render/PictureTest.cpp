@@ -155,6 +155,24 @@ TEST(Picture, GifDisposalsCarryOverFromFrameToFrame) {
   EXPECT_EQ(PixelsOf(p->frames[4].pixels), (std::vector<std::uint32_t>{b, r, 0}));
 }
 
+// Frames that draw on different rows of a taller canvas: each next canvas
+// holds every row an earlier frame left, and only those.
+TEST(Picture, GifFramesOnOtherRowsKeepWhatEarlierFramesDrew) {
+  std::string gif = GifHeader(2, 3);
+  gif += GifFrame(0, 1, 2, 1, {1, 1}, 5, 1, -1);  // red, red on the middle row; kept
+  gif += GifFrame(0, 0, 1, 1, {2}, 5, 3, -1);     // green at the top; then restored
+  gif += GifFrame(1, 2, 1, 1, {3}, 5, 2, -1);     // blue at the bottom; then cleared
+  gif += GifFrame(0, 2, 1, 1, {1}, 5, 0, -1);     // red at the bottom
+  auto p = DecodePicture(gif + ';');
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->frames.size(), 4u);
+  const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{0, 0, r, r, 0, 0}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{g, 0, r, r, 0, 0}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{0, 0, r, r, 0, b}));
+  EXPECT_EQ(PixelsOf(p->frames[3].pixels), (std::vector<std::uint32_t>{0, 0, r, r, r, 0}));
+}
+
 // Codes past the roots stand for strings of the table the stream builds: a
 // code one past the table is the previous string and its own first index,
 // and codes widen by a bit once the table fills their width.
