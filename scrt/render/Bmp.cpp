@@ -62,7 +62,7 @@ std::optional<Picture> DecodeDib(std::string_view data, bool iconMask) {
   p.width = width, p.height = height;
   p.frames.resize(1);
   auto& out = p.frames[0].pixels;
-  out.resize(static_cast<std::size_t>(width) * height);
+  out = Pixels(static_cast<std::size_t>(width) * height);
   bool anyAlpha = false;
   for (int y = 0; y < height; ++y) {
     std::size_t row = pixels + stride * static_cast<std::size_t>(topDown ? y : height - 1 - y);

@@ -4,6 +4,8 @@
 #include "render/Bytes.h"
 #include "render/Picture.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace scrt::render {
@@ -17,19 +19,23 @@ constexpr int kMaxSide = 16384;
 // largest animation, 12 frames of 800 x 530, takes 5 Mi of them.
 constexpr std::size_t kMaxFramePixels = std::size_t{1} << 23;
 
-// Variable-length LZW codes of one image, from its concatenated data blocks.
-bool Lzw(const std::string& data, int minCodeSize, std::size_t pixelCount, std::vector<std::uint8_t>& out) {
-  if (minCodeSize < 1 || minCodeSize > 11) return false;
+// Variable-length LZW codes of one image, from its concatenated data blocks:
+// how many indices they give (the last string may run past pixelCount), or
+// nothing when they are damaged. Without out the codes are only checked,
+// through the length of each code's string, which takes no memory for the
+// pixels; with out, which holds what the check counted, they are written.
+std::optional<std::size_t> Lzw(const std::string& data, int minCodeSize, std::size_t pixelCount, std::uint8_t* out) {
+  if (minCodeSize < 1 || minCodeSize > 11) return std::nullopt;
   const int clear = 1 << minCodeSize, end = clear + 1;
-  std::vector<std::uint16_t> prefix(4096);
-  std::vector<std::uint8_t> suffix(4096), stack(4097);
+  // Each code's string: its last byte, the code of the rest, its first byte
+  // and its length. Only the roots and the codes made so far are ever read.
+  std::uint8_t suffix[4096], first[4096];
+  std::uint16_t prefix[4096], length[4096];
   int codeSize = minCodeSize + 1, next = clear + 2, previous = -1;
-  std::uint8_t first = 0;
   std::uint32_t bits = 0;
   int count = 0;
-  for (int c = 0; c < clear; ++c) suffix[c] = static_cast<std::uint8_t>(c);
-  out.clear();
-  out.reserve(pixelCount);
+  std::size_t produced = 0;
+  for (int c = 0; c < clear; ++c) suffix[c] = first[c] = static_cast<std::uint8_t>(c), length[c] = 1;
   for (unsigned char byte : data) {
     bits |= static_cast<std::uint32_t>(byte) << count;
     count += 8;
@@ -41,38 +47,165 @@ bool Lzw(const std::string& data, int minCodeSize, std::size_t pixelCount, std::
         codeSize = minCodeSize + 1, next = clear + 2, previous = -1;
         continue;
       }
-      if (code == end) return true;
+      if (code == end) return produced;
       if (previous < 0) {
-        if (code >= clear) return false;
-        out.push_back(static_cast<std::uint8_t>(code));
-        previous = code, first = static_cast<std::uint8_t>(code);
+        if (code >= clear) return std::nullopt;
+        if (out) out[produced] = static_cast<std::uint8_t>(code);
+        ++produced;
+        previous = code;
         continue;
       }
-      int in = code, top = 0;
-      if (code >= next) {
-        if (code > next) return false;
-        stack[top++] = first;
-        code = previous;
+      // A code one past the table is the previous string and its own first byte.
+      const bool pending = code == next;
+      if (code > next) return std::nullopt;
+      const int known = pending ? previous : code;
+      const std::size_t size = length[known] + (pending ? 1u : 0u);
+      if (out) {
+        std::uint8_t* at = out + produced + size;  // written from its end
+        if (pending) *--at = first[previous];
+        for (int c = known; c >= clear; c = prefix[c]) *--at = suffix[c];
+        *--at = first[known];
       }
-      while (code >= clear) {
-        stack[top++] = suffix[code];
-        code = prefix[code];
-      }
-      first = suffix[code];
-      stack[top++] = first;
-      while (top > 0) out.push_back(stack[--top]);
+      produced += size;
       if (next < 4096) {
         prefix[next] = static_cast<std::uint16_t>(previous);
-        suffix[next] = first;
+        suffix[next] = first[known];
+        first[next] = first[previous];
+        length[next] = static_cast<std::uint16_t>(length[previous] + 1);
         ++next;
         if (next == (1 << codeSize) && codeSize < 12) ++codeSize;
       }
-      previous = in;
-      if (out.size() >= pixelCount) return true;
+      previous = code;
+      if (produced >= pixelCount) return produced;
     }
   }
-  return !out.empty();
+  if (produced == 0) return std::nullopt;
+  return produced;
 }
+
+// The colours of a table as the file holds them, three bytes each.
+std::string_view ColorTable(const Bytes& b, std::string_view data, std::size_t& at, std::uint8_t flags) {
+  if (!(flags & 0x80)) return {};
+  const std::size_t bytes = (2u << (flags & 7)) * 3;
+  if (!b.Has(at, bytes)) return {};
+  at += bytes;
+  return data.substr(at - bytes, bytes);
+}
+
+// One image of the file with the controls before it, read and checked before
+// any canvas is made: a file damaged anywhere costs no pixels.
+struct Image {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool interlaced = false;
+  std::string_view colors;
+  int minCode = 0;
+  std::string codes;
+  std::size_t indexCount = 0;
+  int delayMs = 0, transparent = -1, disposal = 0;
+};
+
+// Every image of the file up to its trailer, or nothing when one is damaged
+// or the frames would take more memory than the bound.
+std::optional<std::vector<Image>> ReadImages(std::string_view data, std::size_t at, std::string_view globalColors,
+                                             std::size_t area) {
+  Bytes b(data);
+  std::vector<Image> images;
+  Image control;
+  while (b.Has(at, 1)) {
+    std::uint8_t kind = b.U8(at++);
+    if (kind == 0x3B) break;
+    if (kind == 0x21) {
+      std::uint8_t label = b.U8(at++);
+      if (label == 0xF9 && b.U8(at) >= 4) {
+        std::uint8_t f = b.U8(at + 1);
+        control.disposal = (f >> 2) & 7;
+        control.delayMs = b.U16(at + 2) * 10;
+        control.transparent = (f & 1) ? b.U8(at + 4) : -1;
+      }
+      while (b.Has(at, 1) && b.U8(at) != 0) at += 1 + b.U8(at);
+      ++at;
+      continue;
+    }
+    if (kind != 0x2C || !b.Has(at, 9)) return std::nullopt;
+    Image image = std::move(control);
+    control = Image();
+    image.x = b.U16(at), image.y = b.U16(at + 2), image.w = b.U16(at + 4), image.h = b.U16(at + 6);
+    std::uint8_t f = b.U8(at + 8);
+    const std::size_t pixels = static_cast<std::size_t>(image.w) * image.h;
+    if (image.w > kMaxSide || image.h > kMaxSide || pixels > kMaxFramePixels ||
+        (images.size() + 1) * area > kMaxFramePixels)
+      return std::nullopt;
+    at += 9;
+    image.interlaced = (f & 0x40) != 0;
+    image.colors = globalColors;
+    if (f & 0x80) {
+      image.colors = ColorTable(b, data, at, f);
+      if (image.colors.empty()) return std::nullopt;
+    }
+    image.minCode = b.U8(at++);
+    while (b.Has(at, 1) && b.U8(at) != 0) {
+      std::size_t len = b.U8(at);
+      if (!b.Has(at + 1, len)) return std::nullopt;
+      image.codes.append(data.substr(at + 1, len));
+      at += 1 + len;
+    }
+    ++at;
+    std::optional<std::size_t> count = Lzw(image.codes, image.minCode, pixels, nullptr);
+    if (!count) return std::nullopt;
+    image.indexCount = *count;
+    images.push_back(std::move(image));
+  }
+  return images;
+}
+
+// An image's indices onto the canvas, row by row in the order the file holds
+// them; transparent pixels, indices past its colours and what lies off the
+// canvas are left as they are.
+void Draw(const Image& image, const std::uint8_t* indices, int width, int height, std::uint32_t* canvas) {
+  const Bytes table(image.colors);
+  const int colorCount = static_cast<int>(image.colors.size() / 3);
+  std::uint32_t colors[256];
+  for (int i = 0; i < colorCount; ++i)
+    colors[i] = 0xFF000000u | table.U8(i * 3) << 16 | table.U8(i * 3 + 1) << 8 | table.U8(i * 3 + 2);
+  const std::size_t total = std::min(image.indexCount, static_cast<std::size_t>(image.w) * image.h);
+  const int visible = std::max(0, std::min(image.w, width - image.x));
+  const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+  std::size_t done = 0;
+  for (int pass = 0; pass < (image.interlaced ? 4 : 1); ++pass) {
+    for (int r = image.interlaced ? starts[pass] : 0; r < image.h && done < total;
+         r += image.interlaced ? steps[pass] : 1) {
+      const std::uint8_t* row = indices + done;
+      const int columns = static_cast<int>(std::min<std::size_t>(visible, total - done));
+      done += std::min<std::size_t>(image.w, total - done);
+      const int y = image.y + r;
+      if (y >= height || columns == 0) continue;
+      std::uint32_t* to = canvas + static_cast<std::size_t>(y) * width + image.x;
+      for (int c = 0; c < columns; ++c)
+        if (row[c] != image.transparent && row[c] < colorCount) to[c] = colors[row[c]];
+    }
+  }
+}
+
+// The rows of the canvas that frames have drawn on so far; the others hold
+// only zeros.
+struct Rows {
+  int top = 0, bottom = 0;
+
+  void Add(int y, int h, int height) {
+    const int end = std::min(y + h, height);
+    if (y >= end) return;
+    top = bottom > top ? std::min(top, y) : y;
+    bottom = std::max(bottom, end);
+  }
+  Pixels Copy(const Pixels& canvas, int width) const {
+    Pixels copy(canvas.size());
+    const std::size_t from = static_cast<std::size_t>(top) * width;
+    if (bottom > top)
+      std::memcpy(copy.data() + from, canvas.data() + from,
+                  static_cast<std::size_t>(bottom - top) * width * sizeof(std::uint32_t));
+    return copy;
+  }
+};
 
 }  // namespace
 
@@ -82,102 +215,42 @@ std::optional<Picture> DecodeGif(std::string_view data) {
   Picture p;
   p.width = b.U16(6), p.height = b.U16(8);
   if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide) return std::nullopt;
-  std::uint8_t flags = b.U8(10);
   std::size_t at = 13;
-  std::vector<std::uint32_t> globalColors;
-  if (flags & 0x80) {
-    std::size_t n = 2u << (flags & 7);
-    if (!b.Has(at, n * 3)) return std::nullopt;
-    for (std::size_t i = 0; i < n; ++i)
-      globalColors.push_back(0xFF000000u | b.U8(at + i * 3) << 16 | b.U8(at + i * 3 + 1) << 8 | b.U8(at + i * 3 + 2));
-    at += n * 3;
-  }
+  std::string_view globalColors = ColorTable(b, data, at, b.U8(10));
+  if ((b.U8(10) & 0x80) && globalColors.empty()) return std::nullopt;
   const std::size_t area = static_cast<std::size_t>(p.width) * p.height;
   if (area > kMaxFramePixels) return std::nullopt;
+  std::optional<std::vector<Image>> images = ReadImages(data, at, globalColors, area);
+  if (!images || images->empty()) return std::nullopt;
   // Each frame takes the canvas it was drawn on; the canvas of a next frame
   // is made from the last one (as its disposal leaves it) only when a next
-  // frame comes, so that a still picture fills a single buffer.
-  std::vector<std::uint32_t> canvas, before;
-  struct Disposal {
-    int method = 0, x = 0, y = 0, w = 0, h = 0;
-  } last;
-  int delay = 0, transparent = -1, disposal = 0;
-  while (b.Has(at, 1)) {
-    std::uint8_t kind = b.U8(at++);
-    if (kind == 0x3B) break;
-    if (kind == 0x21) {
-      std::uint8_t label = b.U8(at++);
-      if (label == 0xF9 && b.U8(at) >= 4) {
-        std::uint8_t f = b.U8(at + 1);
-        disposal = (f >> 2) & 7;
-        delay = b.U16(at + 2) * 10;
-        transparent = (f & 1) ? b.U8(at + 4) : -1;
-      }
-      while (b.Has(at, 1) && b.U8(at) != 0) at += 1 + b.U8(at);
-      ++at;
-      continue;
-    }
-    if (kind != 0x2C || !b.Has(at, 9)) return std::nullopt;
-    int fx = b.U16(at), fy = b.U16(at + 2), fw = b.U16(at + 4), fh = b.U16(at + 6);
-    std::uint8_t f = b.U8(at + 8);
-    if (fw > kMaxSide || fh > kMaxSide || static_cast<std::size_t>(fw) * fh > kMaxFramePixels ||
-        (p.frames.size() + 1) * area > kMaxFramePixels)
-      return std::nullopt;
-    at += 9;
-    std::vector<std::uint32_t> colors = globalColors;
-    if (f & 0x80) {
-      std::size_t n = 2u << (f & 7);
-      if (!b.Has(at, n * 3)) return std::nullopt;
-      colors.clear();
-      for (std::size_t i = 0; i < n; ++i)
-        colors.push_back(0xFF000000u | b.U8(at + i * 3) << 16 | b.U8(at + i * 3 + 1) << 8 | b.U8(at + i * 3 + 2));
-      at += n * 3;
-    }
-    int minCode = b.U8(at++);
-    std::string blocks;
-    while (b.Has(at, 1) && b.U8(at) != 0) {
-      std::size_t len = b.U8(at);
-      if (!b.Has(at + 1, len)) return std::nullopt;
-      blocks.append(data.substr(at + 1, len));
-      at += 1 + len;
-    }
-    ++at;
-    std::vector<std::uint8_t> indices;
-    if (!Lzw(blocks, minCode, static_cast<std::size_t>(fw) * fh, indices)) return std::nullopt;
-
-    if (p.frames.empty()) {
-      canvas.assign(area, 0);
-    } else if (last.method == 3) {
+  // frame comes, so that a still picture fills a single buffer. Rows no
+  // frame has reached are zero in every canvas and are not copied.
+  Pixels canvas, before;
+  Rows drawn;
+  std::vector<std::uint8_t> indices;
+  const Image* last = nullptr;
+  for (const Image& image : *images) {
+    if (!last) {
+      canvas = Pixels(area);
+    } else if (last->disposal == 3) {
       canvas = std::move(before);
     } else {
-      canvas = p.frames.back().pixels;
-      if (last.method == 2)
-        for (int y = last.y; y < last.y + last.h && y < p.height; ++y)
-          for (int x = last.x; x < last.x + last.w && x < p.width; ++x)
+      canvas = drawn.Copy(p.frames.back().pixels, p.width);
+      if (last->disposal == 2)
+        for (int y = last->y; y < last->y + last->h && y < p.height; ++y)
+          for (int x = last->x; x < last->x + last->w && x < p.width; ++x)
             canvas[static_cast<std::size_t>(y) * p.width + x] = 0;
     }
     // Only a frame restored to the previous state needs the canvas as it was.
-    if (disposal == 3) before = canvas;
-    bool interlaced = (f & 0x40) != 0;
-    std::vector<int> rows;
-    if (interlaced) {
-      const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
-      for (int pass = 0; pass < 4; ++pass)
-        for (int y = starts[pass]; y < fh; y += steps[pass]) rows.push_back(y);
-    } else {
-      for (int y = 0; y < fh; ++y) rows.push_back(y);
-    }
-    for (std::size_t i = 0; i < indices.size() && i < static_cast<std::size_t>(fw) * fh; ++i) {
-      int x = fx + static_cast<int>(i % fw), y = fy + rows[i / fw];
-      int index = indices[i];
-      if (index == transparent || index >= static_cast<int>(colors.size()) || x >= p.width || y >= p.height) continue;
-      canvas[static_cast<std::size_t>(y) * p.width + x] = colors[index];
-    }
-    p.frames.push_back({std::move(canvas), delay > 0 ? delay : 100});
-    last = {disposal, fx, fy, fw, fh};
-    delay = 0, transparent = -1, disposal = 0;
+    if (image.disposal == 3) before = drawn.Copy(canvas, p.width);
+    if (indices.size() < image.indexCount) indices.resize(image.indexCount);
+    Lzw(image.codes, image.minCode, static_cast<std::size_t>(image.w) * image.h, indices.data());
+    Draw(image, indices.data(), p.width, p.height, canvas.data());
+    drawn.Add(image.y, image.h, p.height);
+    p.frames.push_back({std::move(canvas), image.delayMs > 0 ? image.delayMs : 100});
+    last = &image;
   }
-  if (p.frames.empty()) return std::nullopt;
   if (p.frames.size() == 1) p.frames[0].delayMs = 0;
   return p;
 }

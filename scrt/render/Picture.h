@@ -3,6 +3,8 @@
 // 0xAARRGGBB with straight alpha, rows top down.
 #pragma once
 
+#include "render/Pixels.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -12,7 +14,7 @@ namespace scrt::render {
 
 struct Picture {
   struct Frame {
-    std::vector<std::uint32_t> pixels;  // width * height
+    Pixels pixels;  // width * height
     int delayMs = 0;                    // how long the frame shows; 0 for a still picture
   };
   int width = 0, height = 0;

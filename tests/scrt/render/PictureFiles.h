@@ -50,31 +50,26 @@ inline std::string GifHeader(int w, int h) {
   return gif;
 }
 
-// A GIF whose LZW stream clears the table before every pixel, so that every
-// code is three bits wide: easy to write by hand, valid to decode.
-inline std::string GifFrame(int x, int y, int w, int h, const std::vector<int>& indices, int delayCs, int disposal,
-                     int transparent) {
-  std::string s = "\x21\xF9\x04";
-  s += static_cast<char>(disposal << 2 | (transparent >= 0 ? 1 : 0));
-  Put16(s, delayCs);
-  s += static_cast<char>(transparent >= 0 ? transparent : 0);
-  s += '\0';
-  s += '\x2C';
+// An image of w x h at x, y whose LZW data (minimum code size 2: clear is 4,
+// end 5) holds codes of the given widths in bits, low bits first, in one
+// data block.
+struct GifCode {
+  int code, bits;
+};
+inline std::string GifImage(int x, int y, int w, int h, bool interlaced, const std::vector<GifCode>& codes) {
+  std::string s = "\x2C";
   Put16(s, x);
   Put16(s, y);
   Put16(s, w);
   Put16(s, h);
-  s += '\0';
+  s += interlaced ? '\x40' : '\0';
   s += '\x02';
-  std::vector<int> codes;
-  for (int i : indices) codes.push_back(4), codes.push_back(i);
-  codes.push_back(5);
   std::string data;
   unsigned bits = 0;
   int count = 0;
-  for (int c : codes) {
-    bits |= static_cast<unsigned>(c) << count;
-    count += 3;
+  for (GifCode c : codes) {
+    bits |= static_cast<unsigned>(c.code) << count;
+    count += c.bits;
     while (count >= 8) data += static_cast<char>(bits & 0xFF), bits >>= 8, count -= 8;
   }
   if (count > 0) data += static_cast<char>(bits & 0xFF);
@@ -82,6 +77,21 @@ inline std::string GifFrame(int x, int y, int w, int h, const std::vector<int>& 
   s += data;
   s += '\0';
   return s;
+}
+
+// A GIF frame whose LZW stream clears the table before every pixel, so that
+// every code is three bits wide: easy to write by hand, valid to decode.
+inline std::string GifFrame(int x, int y, int w, int h, const std::vector<int>& indices, int delayCs, int disposal,
+                     int transparent) {
+  std::string s = "\x21\xF9\x04";
+  s += static_cast<char>(disposal << 2 | (transparent >= 0 ? 1 : 0));
+  Put16(s, delayCs);
+  s += static_cast<char>(transparent >= 0 ? transparent : 0);
+  s += '\0';
+  std::vector<GifCode> codes;
+  for (int i : indices) codes.push_back({4, 3}), codes.push_back({i, 3});
+  codes.push_back({5, 3});
+  return s + GifImage(x, y, w, h, false, codes);
 }
 
 }  // namespace scrt::render::testing

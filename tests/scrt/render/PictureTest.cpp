@@ -28,6 +28,8 @@ std::string Dib(int bpp, const std::string& palette, const std::string& rows, in
   return s + palette + rows;
 }
 
+std::vector<std::uint32_t> PixelsOf(const Pixels& pixels) { return {pixels.begin(), pixels.end()}; }
+
 std::string Bmp(const std::string& dib, unsigned pixelOffset) {
   std::string s = "BM";
   Put32(s, static_cast<unsigned>(14 + dib.size()));
@@ -43,7 +45,8 @@ TEST(Picture, Bmp24BitRowsBottomUp) {
   ASSERT_TRUE(p);
   ASSERT_EQ(p->width, 2);
   ASSERT_EQ(p->height, 2);
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}));
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels),
+            (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFFFFFF, 0xFF0000FF, 0xFF00FF00}));
   EXPECT_FALSE(p->Animated());
 }
 
@@ -53,7 +56,8 @@ TEST(Picture, Bmp8BitPaletteAndAGapBeforeThePixels) {
   std::string dib = Dib(8, palette, "");
   auto p = DecodePicture(Bmp(dib + "GAP!" + rows, static_cast<unsigned>(14 + dib.size() + 4)));
   ASSERT_TRUE(p);
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFF000000, 0xFF302010, 0xFF302010, 0xFF000000}));
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels),
+            (std::vector<std::uint32_t>{0xFF000000, 0xFF302010, 0xFF302010, 0xFF000000}));
 }
 
 TEST(Picture, DamagedFilesGiveNothing) {
@@ -107,9 +111,9 @@ TEST(Picture, GifFramesComposeWithTransparencyAndDisposal) {
   auto p = DecodePicture(gif);
   ASSERT_TRUE(p);
   ASSERT_EQ(p->frames.size(), 3u);
-  EXPECT_EQ(p->frames[0].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00}));
-  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
-  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFF0000}));
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF00FF00}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFFFF0000}));
   EXPECT_EQ(p->frames[0].delayMs, 50);
   EXPECT_EQ(p->frames[2].delayMs, 100);  // no delay shows as 100 ms
   EXPECT_TRUE(p->Animated());
@@ -127,8 +131,8 @@ TEST(Picture, GifFrameRestoredToThePreviousCanvas) {
   auto p = DecodePicture(gif);
   ASSERT_TRUE(p);
   ASSERT_EQ(p->frames.size(), 3u);
-  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
-  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{0xFF0000FF, 0xFF00FF00}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{0xFFFF0000, 0xFF0000FF}));
 }
 
 // Each frame starts from the canvas the frame before left: restored twice
@@ -145,10 +149,88 @@ TEST(Picture, GifDisposalsCarryOverFromFrameToFrame) {
   ASSERT_TRUE(p);
   ASSERT_EQ(p->frames.size(), 5u);
   const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
-  EXPECT_EQ(p->frames[1].pixels, (std::vector<std::uint32_t>{g, r, r}));
-  EXPECT_EQ(p->frames[2].pixels, (std::vector<std::uint32_t>{r, b, r}));
-  EXPECT_EQ(p->frames[3].pixels, (std::vector<std::uint32_t>{r, r, g}));
-  EXPECT_EQ(p->frames[4].pixels, (std::vector<std::uint32_t>{b, r, 0}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{g, r, r}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{r, b, r}));
+  EXPECT_EQ(PixelsOf(p->frames[3].pixels), (std::vector<std::uint32_t>{r, r, g}));
+  EXPECT_EQ(PixelsOf(p->frames[4].pixels), (std::vector<std::uint32_t>{b, r, 0}));
+}
+
+// Frames that draw on different rows of a taller canvas: each next canvas
+// holds every row an earlier frame left, and only those.
+TEST(Picture, GifFramesOnOtherRowsKeepWhatEarlierFramesDrew) {
+  std::string gif = GifHeader(2, 3);
+  gif += GifFrame(0, 1, 2, 1, {1, 1}, 5, 1, -1);  // red, red on the middle row; kept
+  gif += GifFrame(0, 0, 1, 1, {2}, 5, 3, -1);     // green at the top; then restored
+  gif += GifFrame(1, 2, 1, 1, {3}, 5, 2, -1);     // blue at the bottom; then cleared
+  gif += GifFrame(0, 2, 1, 1, {1}, 5, 0, -1);     // red at the bottom
+  auto p = DecodePicture(gif + ';');
+  ASSERT_TRUE(p);
+  ASSERT_EQ(p->frames.size(), 4u);
+  const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{0, 0, r, r, 0, 0}));
+  EXPECT_EQ(PixelsOf(p->frames[1].pixels), (std::vector<std::uint32_t>{g, 0, r, r, 0, 0}));
+  EXPECT_EQ(PixelsOf(p->frames[2].pixels), (std::vector<std::uint32_t>{0, 0, r, r, 0, b}));
+  EXPECT_EQ(PixelsOf(p->frames[3].pixels), (std::vector<std::uint32_t>{0, 0, r, r, r, 0}));
+}
+
+// Codes past the roots stand for strings of the table the stream builds: a
+// code one past the table is the previous string and its own first index,
+// and codes widen by a bit once the table fills their width.
+TEST(Picture, GifCodesBuildOnTheirTable) {
+  std::string gif = GifHeader(4, 2);
+  gif += GifImage(0, 0, 4, 2, false,
+                  {{4, 3}, {1, 3}, {2, 3},  // red, green; 6 is red green
+                   {6, 3},                  // red green; 7 is green red, and codes take 4 bits
+                   {8, 4},                  // one past the table: red green red
+                   {3, 4}, {5, 4}});        // blue, end
+  auto p = DecodePicture(gif + ';');
+  ASSERT_TRUE(p);
+  const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{r, g, r, g, r, g, r, b}));
+}
+
+// A stream that ends before its image is full shows the pixels it gave; one
+// that gives none or holds a code it cannot know is damaged, in any frame.
+TEST(Picture, GifCodesCutShortOrDamaged) {
+  const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00;
+  struct Case {
+    std::vector<GifCode> codes;
+    bool decodes;
+    std::vector<std::uint32_t> pixels;
+  } cases[] = {
+      // Each stream fills its last byte with fewer bits than a code takes.
+      {{{4, 3}, {1, 3}, {4, 3}, {2, 3}, {4, 3}}, true, {r, g, 0, 0}},  // no end code
+      {{{4, 3}, {5, 3}}, true, {0, 0, 0, 0}},                          // an end code at once
+      {{{4, 3}, {4, 3}}, false, {}},                                   // no pixel at all
+      {{{4, 3}, {6, 3}}, false, {}},                                   // a string before any root
+      {{{4, 3}, {1, 3}, {7, 3}}, false, {}},                           // two past the table
+  };
+  for (const Case& c : cases) {
+    const std::string image = GifImage(0, 0, 2, 2, false, c.codes);
+    auto p = DecodePicture(GifHeader(2, 2) + image + ';');
+    ASSERT_EQ(p.has_value(), c.decodes) << c.codes.size() << " codes";
+    if (p) {
+      EXPECT_EQ(PixelsOf(p->frames[0].pixels), c.pixels);
+    }
+    // After a sound first frame, a damaged second one refuses the whole file.
+    auto two = DecodePicture(GifHeader(2, 2) + GifFrame(0, 0, 2, 2, {1, 1, 1, 1}, 5, 0, -1) + image + ';');
+    EXPECT_EQ(two.has_value(), c.decodes) << c.codes.size() << " codes";
+  }
+}
+
+// An interlaced image gives every eighth row from the first, every eighth
+// from the fifth, every fourth from the third, then every second; what lies
+// past the canvas's right or bottom edge is dropped.
+TEST(Picture, GifInterlacedRowsAndEdgesOfTheCanvas) {
+  std::vector<GifCode> codes;
+  for (int i : {1, 1, 1, 2, 2, 2, 3, 3, 3, 1, 2, 3, 3, 2, 1}) codes.push_back({4, 3}), codes.push_back({i, 3});
+  auto p = DecodePicture(GifHeader(3, 4) + GifImage(1, 0, 3, 5, true, codes) + ';');
+  ASSERT_TRUE(p);
+  const std::uint32_t r = 0xFFFF0000, g = 0xFF00FF00, b = 0xFF0000FF;
+  EXPECT_EQ(PixelsOf(p->frames[0].pixels), (std::vector<std::uint32_t>{0, r, r,  // first row of the file
+                                                            0, r, g,   // fourth
+                                                            0, b, b,   // third
+                                                            0, b, g}));  // fifth; the second is off the canvas
 }
 
 // A small file must not make the decoder allocate without bound: sides past
