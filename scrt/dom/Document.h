@@ -109,7 +109,8 @@ private:
   void CollectResources(Element& element);
   void LoadFrames(Element& element);
   void BindSubtree(Element& element);
-  void Bind(Element& element);
+  // Whether binding ran code of a behaviour or a script.
+  bool Bind(Element& element);
   void Unbind(Element& element);
   std::optional<std::string> Fetch(const std::string& absoluteUrl, ResourceKind kind) const;
 

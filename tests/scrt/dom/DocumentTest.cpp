@@ -268,5 +268,29 @@ TEST_F(DocumentTest, ElementsCreatedByScriptJoinTheDocument) {
   EXPECT_EQ(button->Parent(), nullptr);
 }
 
+TEST(DocumentBindingTest, AnElementAScriptTakesOutWhileItsDocumentBindsStaysUnbound) {
+  // The script class of the first element takes the second out of the page.
+  struct TakingBinding : testing::RecordingBinding {
+    std::shared_ptr<Node> taken;
+    void AttachClass(Element& e, const ClassRef& c) override {
+      RecordingBinding::AttachClass(e, c);
+      if (e.Id() == "first") taken = e.OwnerDocument()->SelectFirst("#second")->Detach();
+    }
+  };
+  VirtualClock clock;
+  TimerQueue timers(clock);
+  testing::MapSource source;
+  TakingBinding binding;
+  Environment env(timers, &source, &binding);
+  source.files["this://app/main.htm"] = R"(<html><head><style>div { prototype: Part url(part.js); }</style></head>
+      <body><div #first/><div #second/><p><div #third/></p></body></html>)";
+  auto doc = Document::Load(env, "this://app/main.htm");
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(binding.taken, nullptr);
+  EXPECT_EQ(binding.log, (std::vector<std::string>{"scripts this://app/main.htm", "attach Part this://app/part.js #first",
+                                                   "attach Part this://app/part.js #third", "ready this://app/main.htm"}));
+  EXPECT_FALSE(static_cast<Element&>(*binding.taken).Prototype());
+}
+
 }  // namespace
 }  // namespace scrt::dom
