@@ -216,15 +216,16 @@ std::shared_ptr<Node> Document::CopyOfParsed(const Node& node) {
 
 void Document::CollectResources(Element& element) {
   auto importer = [this](const std::string& sheet) { return Fetch(sheet, ResourceKind::StyleSheet); };
+  auto earlier = budget->sheets.find(url);
+  SheetReader sheets(earlier == budget->sheets.end() ? nullptr : &earlier->second, environment.Media(), importer);
   // Reading sheets and scripts runs no hook: the tree stays as it is.
   ForEachElement(element, [&](const Element& e) {
     const std::string& tag = e.Tag();
     if (tag == "style") {
-      styles.AddSheet(e.Text(), url, environment.Media(), importer);
+      sheets.Add(e.Text(), url);
     } else if (tag == "link" && ToLower(e.GetAttribute("rel")) == "stylesheet" && e.HasAttribute("href")) {
       std::string sheetUrl = Resolve(e.GetAttribute("href"));
-      if (std::optional<std::string> text = Fetch(sheetUrl, ResourceKind::StyleSheet))
-        styles.AddSheet(*text, sheetUrl, environment.Media(), importer);
+      if (std::optional<std::string> text = Fetch(sheetUrl, ResourceKind::StyleSheet)) sheets.Add(std::move(*text), sheetUrl);
     } else if (tag == "script") {
       std::string type = e.HasAttribute("type") ? ToLower(e.GetAttribute("type")) : "text/tiscript";
       if (type != "text/tiscript") return;
@@ -237,6 +238,9 @@ void Document::CollectResources(Element& element) {
       }
     }
   });
+  SheetReader::Read read = sheets.Finish();
+  styles = read.styles;
+  if (earlier == budget->sheets.end()) budget->sheets.emplace(url, std::move(read));
 }
 
 void Document::LoadFrames(Element& element) {
