@@ -63,16 +63,24 @@ void ForEachElement(Element& e, const F& f) {
       ForEachElement(*static_cast<Element*>(c.get()), f);
 }
 
-// The element and those below it in its document, kept alive for a walk in
-// which hooks may take them out. The list is counted first: grown one by one
-// it was moved to a new block several times in every walk.
+// The elements at or below element in its document that keep(e) takes,
+// kept alive for a walk in which hooks may take them out.
+template <typename Keep>
+std::vector<std::shared_ptr<Element>> CollectElements(Element& element, const Keep& keep, std::size_t expected = 0) {
+  std::vector<std::shared_ptr<Element>> out;
+  out.reserve(expected);
+  ForEachElement(element, [&](Element& e) {
+    if (keep(e)) out.push_back(std::static_pointer_cast<Element>(e.shared_from_this()));
+  });
+  return out;
+}
+
+// All of them. The list is counted first: grown one by one it was moved to
+// a new block several times in every walk.
 std::vector<std::shared_ptr<Element>> CollectElements(Element& element) {
   std::size_t count = 0;
   ForEachElement(element, [&](Element&) { ++count; });
-  std::vector<std::shared_ptr<Element>> out;
-  out.reserve(count);
-  ForEachElement(element, [&](Element& e) { out.push_back(std::static_pointer_cast<Element>(e.shared_from_this())); });
-  return out;
+  return CollectElements(element, [](const Element&) { return true; }, count);
 }
 
 // References inside included markup are relative to the included file.
@@ -156,9 +164,9 @@ bool Document::Build(std::string_view html) {
 }
 
 void Document::Expand(Element& element, int depth) {
-  std::vector<std::shared_ptr<Element>> all = CollectElements(element);
-  for (const auto& inc : all) {
-    if (inc->Tag() != "include" || !inc->Parent()) continue;
+  auto includes = CollectElements(element, [](const Element& e) { return e.Tag() == "include"; });
+  for (const auto& inc : includes) {
+    if (!inc->Parent()) continue;
     Element* parent = inc->Parent();
     std::string src = inc->GetAttribute("src");
     std::vector<std::shared_ptr<Node>> nodes;
@@ -244,9 +252,10 @@ void Document::CollectResources(Element& element) {
 }
 
 void Document::LoadFrames(Element& element) {
-  std::vector<std::shared_ptr<Element>> all = CollectElements(element);
-  for (const auto& e : all)
-    if (e->Tag() == "frame" && !e->frameDocument && e->HasAttribute("src") && e->OwnerDocument() == this)
+  // Loading a frame runs its scripts, which may change the others.
+  auto frames = CollectElements(element, [](const Element& e) { return e.Tag() == "frame"; });
+  for (const auto& e : frames)
+    if (!e->frameDocument && e->HasAttribute("src") && e->OwnerDocument() == this)
       LoadFrame(*e, Resolve(e->GetAttribute("src")));
 }
 
