@@ -70,6 +70,10 @@ public:
   // layer calls it after media changes.
   void Refresh();
 
+  // Whether the document is parsing and expanding its files, before any of
+  // its elements has a style.
+  bool Building() const { return building; }
+
   // Mutation hooks, called by elements of this document.
   void Inserted(Node& node);
   void Removing(Node& node);
