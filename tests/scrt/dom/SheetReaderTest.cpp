@@ -7,22 +7,6 @@
 namespace scrt::dom {
 namespace {
 
-// Answers a URL with its next answer each time, staying at the last one.
-class ChangingSource : public DataSource {
-public:
-  std::map<std::string, std::vector<std::string>> files;
-  std::map<std::string, std::size_t> asked;
-  std::vector<std::string> fetched;
-
-  std::optional<std::string> Fetch(const std::string& url, ResourceKind) override {
-    fetched.push_back(url);
-    auto it = files.find(url);
-    if (it == files.end()) return std::nullopt;
-    std::size_t n = asked[url]++;
-    return it->second[std::min(n, it->second.size() - 1)];
-  }
-};
-
 // The script of the page in the first frame sets a media variable that
 // the sheets test while they load.
 class BrandingBinding : public testing::RecordingBinding {
@@ -37,14 +21,14 @@ public:
 class SheetReaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    source.files["this://app/main.htm"] = {R"(<html><body><frame #a src="page.htm"/><frame #b src="page.htm"/></body></html>)"};
-    source.files["this://app/page.htm"] = {R"(<html><head>
+    source.files["this://app/main.htm"] = R"(<html><body><frame #a src="page.htm"/><frame #b src="page.htm"/></body></html>)";
+    source.files["this://app/page.htm"] = R"(<html><head>
         <style>@import "base.css"; p { color: @tint; }</style>
         <link rel="stylesheet" href="more.css">
-      </head><body><p #p/></body></html>)"};
-    source.files["this://app/base.css"] = {R"(@const tint: red; @media brand == orlex { @const tint: blue; } @import "inner.css";)"};
-    source.files["this://app/inner.css"] = {"p { margin-top: 1px; }"};
-    source.files["this://app/more.css"] = {"p { padding-top: 2px; }"};
+      </head><body><p #p/></body></html>)";
+    source.files["this://app/base.css"] = R"(@const tint: red; @media brand == orlex { @const tint: blue; } @import "inner.css";)";
+    source.files["this://app/inner.css"] = "p { margin-top: 1px; }";
+    source.files["this://app/more.css"] = "p { padding-top: 2px; }";
   }
   void Load() {
     main = Document::Load(env, "this://app/main.htm");
@@ -66,7 +50,7 @@ protected:
 
   VirtualClock clock;
   TimerQueue timers{clock};
-  ChangingSource source;
+  testing::MapSource source;
   BrandingBinding binding;
   Environment env{timers, &source, &binding};
   std::shared_ptr<Document> main;
@@ -104,7 +88,7 @@ TEST_F(SheetReaderTest, ASheetOrImportThatComesOtherwiseTheSecondTimeIsParsedAga
     source = {};
     frames.clear();
     SetUp();
-    source.files[c.url].push_back(c.second);
+    source.later[c.url] = c.second;
     Load();
     EXPECT_EQ(SecondFrameFetches(), c.fetched);
     EXPECT_NE(&frames[0]->Styles(), &frames[1]->Styles());
