@@ -82,6 +82,12 @@ TEST_F(SheetReaderTest, ASheetOrImportThatComesOtherwiseTheSecondTimeIsParsedAga
       {"this://app/more.css", "p { padding-top: 7px; }", "red 1px 7px", eachSheet},
       {"this://app/base.css", "@const tint: green;", "green  2px",
        {"this://app/page.htm", "this://app/base.css", "this://app/more.css"}},
+      // the page with one sheet fewer, and with one more
+      {"this://app/page.htm", R"(<style>@import "base.css"; p { color: @tint; }</style><p #p/>)", "red 1px ",
+       {"this://app/page.htm", "this://app/base.css", "this://app/inner.css"}},
+      {"this://app/page.htm", R"(<style>@import "base.css"; p { color: @tint; }</style>
+          <link rel="stylesheet" href="more.css"><style>p { padding-top: 3px; }</style><p #p/>)", "red 1px 3px",
+       eachSheet},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
