@@ -15,6 +15,19 @@ std::string ComputedStyle::Get(std::string_view property) const {
   return ComposeShorthand(property, [this](const std::string& longhand) { return Get(longhand); });
 }
 
+void ComputedStyle::Set(std::string_view property, std::string_view value) {
+  auto it = values.lower_bound(property);
+  if (it != values.end() && it->first == property)
+    it->second.assign(value);
+  else
+    values.emplace_hint(it, property, value);
+}
+
+void ComputedStyle::Inherit(const ComputedStyle& parent) {
+  for (const auto& [name, value] : parent.values)
+    if (IsInheritedProperty(name)) values.emplace_hint(values.end(), name, value);
+}
+
 std::string ComputedStyle::Direction() const {
   std::string v = Get("direction");
   return v == "rtl" ? v : "ltr";

@@ -17,7 +17,12 @@ public:
   // that the cascade keeps as longhands read as their longhands compose them.
   std::string Get(std::string_view property) const;
   bool Has(std::string_view property) const { return values.find(property) != values.end(); }
-  void Set(std::string property, std::string value) { values[std::move(property)] = std::move(value); }
+  // The cascade sets every property of every element: a property already
+  // there keeps its key, and a value takes the place of the old one's text.
+  void Set(std::string_view property, std::string_view value);
+  // Starts a style that has no values yet with the properties of parent that
+  // pass from parent to child; they come in order, so each goes to the end.
+  void Inherit(const ComputedStyle& parent);
   void Remove(std::string_view property) {
     if (auto it = values.find(property); it != values.end()) values.erase(it);
   }

@@ -26,6 +26,7 @@ std::string Unquote(std::string text) {
 
 // "Name url(file.js)", "Name", or "url(file.js) Name" in any order.
 std::optional<ClassRef> ParseClassRef(const std::string& value) {
+  if (value.empty()) return std::nullopt;  // what most elements have
   ClassRef ref;
   for (const std::string& part : SplitValue(value)) {
     if (ToLower(part).rfind("url(", 0) == 0 && part.back() == ')')
@@ -39,22 +40,47 @@ std::optional<ClassRef> ParseClassRef(const std::string& value) {
 
 std::vector<ClassRef> ParseClassList(const std::string& value) {
   std::vector<ClassRef> list;
+  if (value.empty()) return list;
   for (const std::string& part : SplitTopLevel(value, ','))
     if (auto ref = ParseClassRef(part)) list.push_back(*ref);
   return list;
 }
 
 std::string BehaviorName(const std::string& value) {
+  if (value.empty()) return {};
   std::vector<std::string> parts = SplitValue(value);
   if (parts.empty() || parts[0] == "none") return {};
   return parts[0];
 }
 
-void CollectElements(Element& e, std::vector<std::shared_ptr<Element>>& out) {
-  out.push_back(std::static_pointer_cast<Element>(e.shared_from_this()));
+// Calls f for the element and each element below it in its document, in
+// document order.
+template <typename F>
+void ForEachElement(Element& e, const F& f) {
+  f(e);
   for (const auto& c : e.Children())
     if (c->IsElement() && !static_cast<Element*>(c.get())->IsDocumentRoot())
-      CollectElements(*static_cast<Element*>(c.get()), out);
+      ForEachElement(*static_cast<Element*>(c.get()), f);
+}
+
+// The elements at or below element in its document that keep(e) takes,
+// kept alive for a walk in which hooks may take them out.
+template <typename Keep>
+std::vector<std::shared_ptr<Element>> CollectElements(Element& element, const Keep& keep, std::size_t expected = 0) {
+  std::vector<std::shared_ptr<Element>> out;
+  out.reserve(expected);
+  ForEachElement(element, [&](Element& e) {
+    if (keep(e)) out.push_back(std::static_pointer_cast<Element>(e.shared_from_this()));
+  });
+  return out;
+}
+
+// All of them. The list is counted first: grown one by one it was moved to
+// a new block several times in every walk.
+std::vector<std::shared_ptr<Element>> CollectElements(Element& element) {
+  std::size_t count = 0;
+  ForEachElement(element, [&](Element&) { ++count; });
+  return CollectElements(element, [](const Element&) { return true; }, count);
 }
 
 // References inside included markup are relative to the included file.
@@ -113,7 +139,9 @@ bool Document::Build(std::string_view html) {
     root->parent = frame;
   }
   Expand(*root, 0);
-  CollectResources(*root);
+  // A document past its budget is refused below: its sheets and scripts,
+  // which could only be fetched in vain, would never be used.
+  if (!budget->exceeded) CollectResources(*root);
   // A frame's page and its sheets reach the frame and what lies below it.
   if (parent)
     frame->InvalidateStylesKeepingAncestors(*parent);
@@ -136,10 +164,9 @@ bool Document::Build(std::string_view html) {
 }
 
 void Document::Expand(Element& element, int depth) {
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(element, all);
-  for (const auto& inc : all) {
-    if (inc->Tag() != "include" || !inc->Parent()) continue;
+  auto includes = CollectElements(element, [](const Element& e) { return e.Tag() == "include"; });
+  for (const auto& inc : includes) {
+    if (!inc->Parent()) continue;
     Element* parent = inc->Parent();
     std::string src = inc->GetAttribute("src");
     std::vector<std::shared_ptr<Node>> nodes;
@@ -196,36 +223,39 @@ std::shared_ptr<Node> Document::CopyOfParsed(const Node& node) {
 }
 
 void Document::CollectResources(Element& element) {
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(element, all);
   auto importer = [this](const std::string& sheet) { return Fetch(sheet, ResourceKind::StyleSheet); };
-  for (const auto& e : all) {
-    const std::string& tag = e->Tag();
+  auto earlier = budget->sheets.find(url);
+  SheetReader sheets(earlier == budget->sheets.end() ? nullptr : &earlier->second, environment.Media(), importer);
+  // Reading sheets and scripts runs no hook: the tree stays as it is.
+  ForEachElement(element, [&](const Element& e) {
+    const std::string& tag = e.Tag();
     if (tag == "style") {
-      styles.AddSheet(e->Text(), url, environment.Media(), importer);
-    } else if (tag == "link" && ToLower(e->GetAttribute("rel")) == "stylesheet" && e->HasAttribute("href")) {
-      std::string sheetUrl = Resolve(e->GetAttribute("href"));
-      if (std::optional<std::string> text = Fetch(sheetUrl, ResourceKind::StyleSheet))
-        styles.AddSheet(*text, sheetUrl, environment.Media(), importer);
+      sheets.Add(e.Text(), url);
+    } else if (tag == "link" && ToLower(e.GetAttribute("rel")) == "stylesheet" && e.HasAttribute("href")) {
+      std::string sheetUrl = Resolve(e.GetAttribute("href"));
+      if (std::optional<std::string> text = Fetch(sheetUrl, ResourceKind::StyleSheet)) sheets.Add(std::move(*text), sheetUrl);
     } else if (tag == "script") {
-      std::string type = e->HasAttribute("type") ? ToLower(e->GetAttribute("type")) : "text/tiscript";
-      if (type != "text/tiscript") continue;
-      if (e->HasAttribute("src")) {
-        std::string scriptUrl = Resolve(e->GetAttribute("src"));
+      std::string type = e.HasAttribute("type") ? ToLower(e.GetAttribute("type")) : "text/tiscript";
+      if (type != "text/tiscript") return;
+      if (e.HasAttribute("src")) {
+        std::string scriptUrl = Resolve(e.GetAttribute("src"));
         if (std::optional<std::string> text = Fetch(scriptUrl, ResourceKind::Script))
           scripts.push_back({scriptUrl, type, *text});
       } else {
-        scripts.push_back({url, type, e->Text()});
+        scripts.push_back({url, type, e.Text()});
       }
     }
-  }
+  });
+  SheetReader::Read read = sheets.Finish();
+  styles = read.styles;
+  if (earlier == budget->sheets.end()) budget->sheets.emplace(url, std::move(read));
 }
 
 void Document::LoadFrames(Element& element) {
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(element, all);
-  for (const auto& e : all)
-    if (e->Tag() == "frame" && !e->frameDocument && e->HasAttribute("src") && e->OwnerDocument() == this)
+  // Loading a frame runs its scripts, which may change the others.
+  auto frames = CollectElements(element, [](const Element& e) { return e.Tag() == "frame"; });
+  for (const auto& e : frames)
+    if (!e->frameDocument && e->HasAttribute("src") && e->OwnerDocument() == this)
       LoadFrame(*e, Resolve(e->GetAttribute("src")));
 }
 
@@ -253,8 +283,7 @@ void Document::Close() {
   if (closed) return;
   closed = true;
   if (ScriptBinding* binding = environment.Binding()) binding->DocumentClosing(*this);
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(*root, all);
+  std::vector<std::shared_ptr<Element>> all = CollectElements(*root);
   for (auto it = all.rbegin(); it != all.rend(); ++it) Unbind(**it);
 }
 
@@ -279,8 +308,7 @@ void Document::CloseFrame(Element& frameElement) {
 void Document::Refresh() {
   environment.InvalidateStyles();
   BindSubtree(*root);
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(*root, all);
+  std::vector<std::shared_ptr<Element>> all = CollectElements(*root);
   for (const auto& e : all)
     if (e->frameDocument) e->frameDocument->Refresh();
 }
@@ -294,8 +322,7 @@ void Document::Inserted(Node& node) {
 
 void Document::Removing(Node& node) {
   if (building || !node.IsElement()) return;
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(static_cast<Element&>(node), all);
+  std::vector<std::shared_ptr<Element>> all = CollectElements(static_cast<Element&>(node));
   for (auto it = all.rbegin(); it != all.rend(); ++it) Unbind(**it);
 }
 
@@ -305,40 +332,49 @@ void Document::Changed(Element& element) {
 }
 
 void Document::BindSubtree(Element& element) {
-  if (closed) return;
-  std::vector<std::shared_ptr<Element>> all;
-  CollectElements(element, all);
+  if (closed || element.OwnerDocument() != this) return;
+  std::vector<std::shared_ptr<Element>> all = CollectElements(element);
+  // The elements stay in this document, where they were collected, until a
+  // binding runs code of a behaviour or a script, which may move them.
+  bool ran = false;
   for (const auto& e : all)
-    if (e->OwnerDocument() == this) Bind(*e);
+    if (!ran || e->OwnerDocument() == this) ran = Bind(*e) || ran;
 }
 
-void Document::Bind(Element& e) {
+bool Document::Bind(Element& e) {
   ScriptBinding* binding = environment.Binding();
-  std::string behavior = BehaviorName(e.Style().Get("behavior"));
+  // Each call below may run code that changes the element or moves it to
+  // another document; from then on the style is read again every time, in
+  // whichever document the element is.
+  bool ran = false;
+  auto style = [&]() -> const ComputedStyle& { return ran ? e.Style() : e.StyleIn(this); };
+  std::string behavior = BehaviorName(style().Get("behavior"));
   if (behavior != e.behaviorName) {
     std::unique_ptr<Behavior> old = std::move(e.behavior);
     if (old) old->Detached(e);
     e.behaviorName = behavior;
     e.behavior = CreateBehavior(behavior);
     if (e.behavior) e.behavior->Attached(e);
+    ran = old || e.behavior;
   }
-  // Each call below may run script that changes the element; the style is
-  // read again every time.
-  std::optional<ClassRef> prototype = ParseClassRef(e.Style().Get("prototype"));
+  std::optional<ClassRef> prototype = ParseClassRef(style().Get("prototype"));
   if (prototype != e.prototype) {
     std::optional<ClassRef> old = e.prototype;
     e.prototype = prototype;
     if (binding && old) binding->DetachClass(e, *old);
     if (binding && prototype) binding->AttachClass(e, *prototype);
+    ran = ran || binding;
   }
-  std::vector<ClassRef> aspects = ParseClassList(e.Style().Get("aspect"));
+  std::vector<ClassRef> aspects = ParseClassList(style().Get("aspect"));
   for (auto it = e.aspects.begin(); it != e.aspects.end();)
     it = std::find(aspects.begin(), aspects.end(), *it) == aspects.end() ? e.aspects.erase(it) : it + 1;
   for (const ClassRef& a : aspects) {
     if (std::find(e.aspects.begin(), e.aspects.end(), a) != e.aspects.end()) continue;
     e.aspects.push_back(a);
     if (binding) binding->AttachAspect(e, a);
+    ran = ran || binding;
   }
+  return ran;
 }
 
 void Document::Unbind(Element& e) {

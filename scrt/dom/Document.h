@@ -11,6 +11,7 @@
 
 #include "dom/Element.h"
 #include "dom/Environment.h"
+#include "dom/SheetReader.h"
 #include "dom/StyleCollection.h"
 
 #include <functional>
@@ -48,7 +49,7 @@ public:
   // The frame element that holds this document, if any.
   Element* Frame() const { return frame; }
   const std::vector<Script>& Scripts() const { return scripts; }
-  const StyleCollection& Styles() const { return styles; }
+  const StyleCollection& Styles() const { return *styles; }
 
   Element* SelectFirst(std::string_view selector) const { return root->SelectFirst(selector); }
   std::vector<Element*> SelectAll(std::string_view selector) const { return root->SelectAll(selector); }
@@ -68,6 +69,10 @@ public:
   // script class, aspects) in line with them, frames included. The window
   // layer calls it after media changes.
   void Refresh();
+
+  // Whether the document is parsing and expanding its files, before any of
+  // its elements has a style.
+  bool Building() const { return building; }
 
   // Mutation hooks, called by elements of this document.
   void Inserted(Node& node);
@@ -93,6 +98,8 @@ private:
       std::vector<std::shared_ptr<Node>> nodes;  // kept from the second time
     };
     std::map<std::string, Parsed, std::less<>> pages, included;
+    // The first read of each page's sheets, by the page's URL.
+    std::map<std::string, SheetReader::Read, std::less<>> sheets;
   };
 
   // Builds the document; false when it ran out of its load's budget.
@@ -109,7 +116,8 @@ private:
   void CollectResources(Element& element);
   void LoadFrames(Element& element);
   void BindSubtree(Element& element);
-  void Bind(Element& element);
+  // Whether binding ran code of a behaviour or a script.
+  bool Bind(Element& element);
   void Unbind(Element& element);
   std::optional<std::string> Fetch(const std::string& absoluteUrl, ResourceKind kind) const;
 
@@ -118,7 +126,8 @@ private:
   std::shared_ptr<Element> root;
   Element* frame = nullptr;
   std::vector<Script> scripts;
-  StyleCollection styles;
+  // Shared with the frames of the load that show the same page with the same sheets.
+  std::shared_ptr<const StyleCollection> styles = std::make_shared<StyleCollection>();
   bool building = false;
   bool closed = false;
   LoadBudget* budget = nullptr;  // while building: the budget of the load this is part of

@@ -308,6 +308,9 @@ bool Element::RestyleAlone(Document& doc) {
 }
 
 void Element::InvalidateStylesKeepingAncestors(Document& doc) {
+  // A document that is still being built computes no style yet; once it is
+  // complete, the styles it reaches are invalidated at once (Document::Build).
+  if (doc.Building()) return;
   Environment& env = doc.Env();
   const std::uint64_t was = env.StyleGeneration();
   env.InvalidateStyles();

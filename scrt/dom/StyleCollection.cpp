@@ -299,11 +299,12 @@ void RuleIndex::Collect(const Element& element, const MatchScope& scope, const M
           Selector::MatchesComplex(*e.complex, element, scope, which))
         found(*e.rule, e.complex->specificity);
   };
-  if (const std::string* id = element.FindAttribute("id")) {
+  // Most indexes (the master sheet's among them) key no rule by id or class.
+  if (const std::string* id = byId.empty() ? nullptr : element.FindAttribute("id")) {
     auto it = byId.find(*id);
     if (it != byId.end()) visit(it->second);
   }
-  if (const std::string* cls = element.FindAttribute("class")) {
+  if (const std::string* cls = byClass.empty() ? nullptr : element.FindAttribute("class")) {
     std::vector<std::string> seen;
     for (const std::string& name : SplitValue(*cls)) {
       bool dup = false;
@@ -314,8 +315,10 @@ void RuleIndex::Collect(const Element& element, const MatchScope& scope, const M
       if (it != byClass.end()) visit(it->second);
     }
   }
-  auto it = byTag.find(element.Tag());
-  if (it != byTag.end()) visit(it->second);
+  if (!byTag.empty()) {
+    auto it = byTag.find(element.Tag());
+    if (it != byTag.end()) visit(it->second);
+  }
   visit(universal);
 }
 

@@ -61,6 +61,7 @@ public:
 
   const std::vector<StyleRule>& Rules() const { return rules; }
   const std::vector<StyleRule>* Set(std::string_view name) const;
+  bool HasSets() const { return !sets.empty(); }
   const std::map<std::string, std::string, std::less<>>& Constants() const { return constants; }
 
   const RuleIndex& Index() const;

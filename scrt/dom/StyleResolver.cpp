@@ -50,6 +50,7 @@ struct Entry {
   int specificity;
   std::size_t order;
   const Declarations* block;
+  std::size_t found;  // the place among the entries as they were found
 };
 
 // The winning value of one property among the entries, or nothing.
@@ -184,18 +185,20 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
   const MediaContext& media = doc ? doc->Env().Media() : noMedia;
   bool generated = which != PseudoElement::None;
   std::vector<Entry> entries;
+  entries.reserve(16);
   auto collect = [&](const RuleIndex& index, const MatchScope& scope, int level) {
     index.Collect(e, scope, media, [&](const StyleRule& rule, int specificity) {
-      entries.push_back({level, specificity, rule.order, &rule.declarations});
+      entries.push_back({level, specificity, rule.order, &rule.declarations, entries.size()});
     }, which);
   };
   collect(MasterStyles().Index(), {}, Master);
   if (doc) collect(doc->Styles().Index(), {}, Author);
-  if (!generated && !e.InlineStyle().Empty()) entries.push_back({Inline, 0, 0, &e.InlineStyle()});
+  if (!generated && !e.InlineStyle().Empty()) entries.push_back({Inline, 0, 0, &e.InlineStyle(), entries.size()});
 
   // The style set: the element's own, else the nearest ancestor's; a
-  // generated box lives in its element's.
-  if (doc) {
+  // generated box lives in its element's. Without sets there is none to look
+  // for (the ancestors' styles are computed for inheritance all the same).
+  if (doc && doc->Styles().HasSets()) {
     const Element* owner = nullptr;
     std::string set = generated ? std::string() : SetName(Winner(entries, "style-set"));
     if (!set.empty()) {
@@ -217,12 +220,10 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
   matched = !entries.empty();
   if (generated && !matched) return {};
 
-  // Apply in cascade order: later entries override earlier ones.
-  std::vector<const Entry*> order;
-  order.reserve(entries.size());
-  for (const Entry& en : entries) order.push_back(&en);
-  std::stable_sort(order.begin(), order.end(), [](const Entry* a, const Entry* b) {
-    return std::tie(a->level, a->specificity, a->order) < std::tie(b->level, b->specificity, b->order);
+  // Apply in cascade order: later entries override earlier ones. Equal ones
+  // stay as they were found; sorted in place, with no buffer to allocate.
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    return std::tie(a.level, a.specificity, a.order, a.found) < std::tie(b.level, b.specificity, b.order, b.found);
   });
 
   // A document's root inherits from its frame, which lives in another document.
@@ -231,9 +232,7 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
   if (parentElement)
     parent = &(generated || !e.IsDocumentRoot() ? parentElement->StyleIn(doc) : parentElement->Style());
   ComputedStyle style;
-  if (parent)
-    for (const auto& [name, value] : parent->Values())
-      if (IsInheritedProperty(name)) style.Set(name, value);
+  if (parent) style.Inherit(*parent);
   // The look of a behaviour's element and of its parts, under every rule.
   const std::string* own = Winner(entries, "behavior");
   const std::string behavior = own ? ToLower(Trim(*own)) : std::string();
@@ -243,8 +242,8 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
 
   // Normal declarations first, then the important ones over them.
   for (int pass = 0; pass < 2; ++pass) {
-    for (const Entry* en : order) {
-      for (const Declaration& d : en->block->Items()) {
+    for (const Entry& en : entries) {
+      for (const Declaration& d : en.block->Items()) {
         if (d.important != (pass == 1)) continue;
         const std::string& value = d.value;
         // "unset" inherits what passes from parent to child anyway.
@@ -274,7 +273,7 @@ ComputedStyle Cascade(const Element& e, const Document* doc, PseudoElement which
       resolved.emplace_back(name, SystemLengths(value));
   }
   for (const std::string& name : reset) style.Remove(name);
-  for (auto& [name, value] : resolved) style.Set(std::move(name), std::move(value));
+  for (const auto& [name, value] : resolved) style.Set(name, value);
   ResolveFontLengths(style, parent);
   return style;
 }

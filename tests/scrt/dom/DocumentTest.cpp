@@ -268,5 +268,50 @@ TEST_F(DocumentTest, ElementsCreatedByScriptJoinTheDocument) {
   EXPECT_EQ(button->Parent(), nullptr);
 }
 
+TEST(DocumentBindingTest, AnElementAScriptTakesOutWhileItsDocumentBindsStaysUnbound) {
+  // The script class of the first element takes the second out of the page.
+  struct TakingBinding : testing::RecordingBinding {
+    std::shared_ptr<Node> taken;
+    void AttachClass(Element& e, const ClassRef& c) override {
+      RecordingBinding::AttachClass(e, c);
+      if (e.Id() == "first") taken = e.OwnerDocument()->SelectFirst("#second")->Detach();
+    }
+  };
+  VirtualClock clock;
+  TimerQueue timers(clock);
+  testing::MapSource source;
+  TakingBinding binding;
+  Environment env(timers, &source, &binding);
+  source.files["this://app/main.htm"] = R"(<html><head><style>div { prototype: Part url(part.js); }</style></head>
+      <body><div #first/><div #second/><p><div #third/></p></body></html>)";
+  auto doc = Document::Load(env, "this://app/main.htm");
+  ASSERT_NE(doc, nullptr);
+  ASSERT_NE(binding.taken, nullptr);
+  EXPECT_EQ(binding.log, (std::vector<std::string>{"scripts this://app/main.htm", "attach Part this://app/part.js #first",
+                                                   "attach Part this://app/part.js #third", "ready this://app/main.htm"}));
+  EXPECT_FALSE(static_cast<Element&>(*binding.taken).Prototype());
+}
+
+TEST(DocumentFrameTest, AFrameLoadingIntoAStyledDocumentKeepsItsAncestorsStyles) {
+  TestView view;
+  auto& f = view.source.files;
+  f["this://app/main.htm"] = R"(<html><body><div #holder><frame #f/></div><p #after/></body></html>)";
+  f["this://app/page.htm"] = R"(<html><body><include src="part.htm"/><include src="part.htm"/></body></html>)";
+  f["this://app/part.htm"] = R"(<div><include src="leaf.htm"/></div>)";
+  f["this://app/leaf.htm"] = R"(<span/>)";
+  auto main = Document::Load(view.env, "this://app/main.htm");
+  ASSERT_NE(main, nullptr);
+  Element* holder = main->SelectFirst("#holder");
+  Element* after = main->SelectFirst("#after");
+  holder->Style(), after->Style();
+  ASSERT_NE(main->LoadFrame(*main->SelectFirst("#f"), "this://app/page.htm"), nullptr);
+  EXPECT_EQ(main->SelectFirst("#f")->FrameDocument()->SelectAll("span").size(), 2u);
+  // A style that is current moves alone; one the load reached waits for the restyle.
+  for (Element* e : {holder, after}) e->SetStyle("opacity", "0.5");
+  std::vector<std::shared_ptr<Element>> moved = view.env.TakeComposited();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(moved[0].get(), holder);
+}
+
 }  // namespace
 }  // namespace scrt::dom

@@ -4,6 +4,7 @@
 
 #include "dom/Document.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,10 +14,14 @@ namespace scrt::dom::testing {
 class MapSource : public DataSource {
 public:
   std::map<std::string, std::string> files;
+  // What a file answers from its second fetch on, where that differs.
+  std::map<std::string, std::string> later;
   std::vector<std::string> fetched;
 
   std::optional<std::string> Fetch(const std::string& url, ResourceKind) override {
+    const bool again = std::find(fetched.begin(), fetched.end(), url) != fetched.end();
     fetched.push_back(url);
+    if (auto it = later.find(url); again && it != later.end()) return it->second;
     auto it = files.find(url);
     if (it == files.end()) return std::nullopt;
     return it->second;
