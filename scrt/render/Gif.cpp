@@ -96,6 +96,7 @@ std::string_view ColorTable(const Bytes& b, std::string_view data, std::size_t& 
 // any canvas is made: a file damaged anywhere costs no pixels.
 struct Image {
   int x = 0, y = 0, w = 0, h = 0;
+  std::size_t pixelCount = 0;  // w x h: both passes over the codes stop there
   bool interlaced = false;
   std::string_view colors;
   int minCode = 0;
@@ -131,8 +132,8 @@ std::optional<std::vector<Image>> ReadImages(std::string_view data, std::size_t 
     control = Image();
     image.x = b.U16(at), image.y = b.U16(at + 2), image.w = b.U16(at + 4), image.h = b.U16(at + 6);
     std::uint8_t f = b.U8(at + 8);
-    const std::size_t pixels = static_cast<std::size_t>(image.w) * image.h;
-    if (image.w > kMaxSide || image.h > kMaxSide || pixels > kMaxFramePixels ||
+    image.pixelCount = static_cast<std::size_t>(image.w) * image.h;
+    if (image.w > kMaxSide || image.h > kMaxSide || image.pixelCount > kMaxFramePixels ||
         (images.size() + 1) * area > kMaxFramePixels)
       return std::nullopt;
     at += 9;
@@ -150,7 +151,7 @@ std::optional<std::vector<Image>> ReadImages(std::string_view data, std::size_t 
       at += 1 + len;
     }
     ++at;
-    std::optional<std::size_t> count = Lzw(image.codes, image.minCode, pixels, nullptr);
+    std::optional<std::size_t> count = Lzw(image.codes, image.minCode, image.pixelCount, nullptr);
     if (!count) return std::nullopt;
     image.indexCount = *count;
     images.push_back(std::move(image));
@@ -167,7 +168,7 @@ void Draw(const Image& image, const std::uint8_t* indices, int width, int height
   std::uint32_t colors[256];
   for (int i = 0; i < colorCount; ++i)
     colors[i] = 0xFF000000u | table.U8(i * 3) << 16 | table.U8(i * 3 + 1) << 8 | table.U8(i * 3 + 2);
-  const std::size_t total = std::min(image.indexCount, static_cast<std::size_t>(image.w) * image.h);
+  const std::size_t total = std::min(image.indexCount, image.pixelCount);
   const int visible = std::max(0, std::min(image.w, width - image.x));
   const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
   std::size_t done = 0;
@@ -245,7 +246,7 @@ std::optional<Picture> DecodeGif(std::string_view data) {
     // Only a frame restored to the previous state needs the canvas as it was.
     if (image.disposal == 3) before = drawn.Copy(canvas, p.width);
     if (indices.size() < image.indexCount) indices.resize(image.indexCount);
-    Lzw(image.codes, image.minCode, static_cast<std::size_t>(image.w) * image.h, indices.data());
+    Lzw(image.codes, image.minCode, image.pixelCount, indices.data());
     Draw(image, indices.data(), p.width, p.height, canvas.data());
     drawn.Add(image.y, image.h, p.height);
     p.frames.push_back({std::move(canvas), image.delayMs > 0 ? image.delayMs : 100});

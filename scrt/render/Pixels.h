@@ -1,8 +1,6 @@
 // A picture's pixels in memory the system hands out zeroed, as it does fresh
 // pages: decoding does not first fill with zeros what it then overwrites or,
-// where an animation's frames cover a small rectangle, never touches. The
-// buffer keeps the size it was made with, so it holds no stale pixels past
-// a size it shrank to.
+// where an animation's frames cover a small rectangle, never touches.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +8,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace scrt::render {
 
@@ -20,6 +19,13 @@ public:
   explicit Pixels(std::size_t count)
       : memory(static_cast<std::uint32_t*>(std::calloc(count, sizeof(std::uint32_t)))), count(count) {
     if (!memory && count) throw std::bad_alloc();
+  }
+  // A buffer moved from is empty, its size included.
+  Pixels(Pixels&& o) noexcept : memory(std::move(o.memory)), count(std::exchange(o.count, 0)) {}
+  Pixels& operator=(Pixels&& o) noexcept {
+    memory = std::move(o.memory);
+    count = std::exchange(o.count, 0);
+    return *this;
   }
 
   std::size_t size() const { return count; }

@@ -206,15 +206,16 @@ TEST(Picture, GifCodesCutShortOrDamaged) {
       {{{4, 3}, {1, 3}, {7, 3}}, false, {}},                           // two past the table
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(&c - cases);
     const std::string image = GifImage(0, 0, 2, 2, false, c.codes);
     auto p = DecodePicture(GifHeader(2, 2) + image + ';');
-    ASSERT_EQ(p.has_value(), c.decodes) << c.codes.size() << " codes";
+    ASSERT_EQ(p.has_value(), c.decodes);
     if (p) {
       EXPECT_EQ(PixelsOf(p->frames[0].pixels), c.pixels);
     }
     // After a sound first frame, a damaged second one refuses the whole file.
     auto two = DecodePicture(GifHeader(2, 2) + GifFrame(0, 0, 2, 2, {1, 1, 1, 1}, 5, 0, -1) + image + ';');
-    EXPECT_EQ(two.has_value(), c.decodes) << c.codes.size() << " codes";
+    EXPECT_EQ(two.has_value(), c.decodes);
   }
 }
 
