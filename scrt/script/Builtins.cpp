@@ -102,11 +102,8 @@ void DefineObjectMembers(Interpreter& in, ScopeObject* o) {
   in.DefineNative(o, u"keys", [](Runtime& rt, const Value&, const Args& a) {
     Interpreter& in = In(rt);
     std::vector<Value> keys;
-    const PropMap* map = nullptr;
-    if (a[0].IsObject()) map = &AsObject(a[0])->props;
-    else if (a[0].IsNamespace() || a[0].IsClass()) map = &AsScope(a[0])->Members();
-    else if (a[0].IsNative()) map = &AsNative(a[0])->fields;
-    else in.Throw("Object.keys needs an object, not " + in.Describe(a[0]));
+    const PropMap* map = PropertiesOf(a[0]);
+    if (!map) in.Throw("Object.keys needs an object, not " + in.Describe(a[0]));
     for (auto& e : map->entries()) keys.push_back(Value::String(e.key));
     return in.NewArray(std::move(keys));
   });
