@@ -34,8 +34,11 @@ OwnedValue::OwnedValue(const SCITER_VALUE& v) : OwnedValue() { ValueCopy(&value,
 
 OwnedValue::~OwnedValue() { ValueClear(&value); }
 
-HostArguments::HostArguments(ScriptValues& values, const Args& args) : argv(args.size()) {
+HostArguments::HostArguments(std::size_t count) : argv(count) {
   for (SCITER_VALUE& a : argv) ValueInit(&a);
+}
+
+HostArguments::HostArguments(ScriptValues& values, const Args& args) : HostArguments(args.size()) {
   for (std::size_t i = 0; i < args.size(); ++i) values.FromScript(args[i], argv[i]);
 }
 

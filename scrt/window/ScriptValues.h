@@ -48,6 +48,10 @@ public:
   SC_UINT size() const { return static_cast<SC_UINT>(argv.size()); }
 
 private:
+  // Made empty first: once it is, the destructor clears them however the
+  // filling ends.
+  explicit HostArguments(std::size_t count);
+
   std::vector<SCITER_VALUE> argv;
 };
 
