@@ -14,10 +14,23 @@ int32_t IntegerArg(Interpreter& in, const Args& args, size_t i, const char* fn) 
   in.Throw(std::string(fn) + " needs an integer as argument " + std::to_string(i + 1) + ", not " + in.Describe(args[i]));
 }
 
-Ref<ScopeObject> MakeClass(Interpreter& in, const char16_t* name) {
-  Ref<ScopeObject> c = in.NewScope(name, true, in.builtins.get());
-  in.builtins->Members().Set(name, Value::FromHeap(Type::Class, c.get())).readonly = true;
-  return c;
+namespace {
+
+Ref<ScopeObject> MakeBuiltinScope(Interpreter& in, const char16_t* name, bool isClass, ScopeObject::MemberFill fill) {
+  Ref<ScopeObject> s = in.NewScope(name, isClass, in.builtins.get());
+  in.builtins->Members().Set(name, Value::FromHeap(isClass ? Type::Class : Type::Namespace, s.get())).readonly = true;
+  s->DeferMembers(in, fill);
+  return s;
+}
+
+}  // namespace
+
+Ref<ScopeObject> MakeClass(Interpreter& in, const char16_t* name, ScopeObject::MemberFill fill) {
+  return MakeBuiltinScope(in, name, true, fill);
+}
+
+void MakeNamespace(Interpreter& in, const char16_t* name, ScopeObject::MemberFill fill) {
+  MakeBuiltinScope(in, name, false, fill);
 }
 
 void InstallBuiltins(Interpreter& in) {
@@ -89,11 +102,8 @@ void DefineObjectMembers(Interpreter& in, ScopeObject* o) {
   in.DefineNative(o, u"keys", [](Runtime& rt, const Value&, const Args& a) {
     Interpreter& in = In(rt);
     std::vector<Value> keys;
-    const PropMap* map = nullptr;
-    if (a[0].IsObject()) map = &AsObject(a[0])->props;
-    else if (a[0].IsNamespace() || a[0].IsClass()) map = &AsScope(a[0])->Members();
-    else if (a[0].IsNative()) map = &AsNative(a[0])->fields;
-    else in.Throw("Object.keys needs an object, not " + in.Describe(a[0]));
+    const PropMap* map = PropertiesOf(a[0]);
+    if (!map) in.Throw("Object.keys needs an object, not " + in.Describe(a[0]));
     for (auto& e : map->entries()) keys.push_back(Value::String(e.key));
     return in.NewArray(std::move(keys));
   });
@@ -183,18 +193,12 @@ void DefineStdoutMembers(Interpreter& in, ScopeObject* out) {
 }  // namespace
 
 void InstallObjectBuiltins(Interpreter& in) {
-  in.objectClass = MakeClass(in, u"Object");
-  in.functionClass = MakeClass(in, u"Function");
-  in.symbolClass = MakeClass(in, u"Symbol");
-  in.booleanClass = MakeClass(in, u"Boolean");
-  in.errorClass = MakeClass(in, u"Error");
-  in.lengthClass = MakeClass(in, u"Length");
-  in.objectClass->DeferMembers(in, DefineObjectMembers);
-  in.functionClass->DeferMembers(in, DefineFunctionMembers);
-  in.symbolClass->DeferMembers(in, DefineSymbolMembers);
-  in.booleanClass->DeferMembers(in, DefineBooleanMembers);
-  in.errorClass->DeferMembers(in, DefineErrorMembers);
-  in.lengthClass->DeferMembers(in, DefineLengthMembers);
+  in.objectClass = MakeClass(in, u"Object", DefineObjectMembers);
+  in.functionClass = MakeClass(in, u"Function", DefineFunctionMembers);
+  in.symbolClass = MakeClass(in, u"Symbol", DefineSymbolMembers);
+  in.booleanClass = MakeClass(in, u"Boolean", DefineBooleanMembers);
+  in.errorClass = MakeClass(in, u"Error", DefineErrorMembers);
+  in.lengthClass = MakeClass(in, u"Length", DefineLengthMembers);
 
   in.objectClass->nativeCtor = [](Runtime& rt, const Value&, const Args&) { return In(rt).NewObject(); };
   in.symbolClass->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
@@ -216,9 +220,7 @@ void InstallObjectBuiltins(Interpreter& in) {
     return e;
   };
 
-  Ref<ScopeObject> out = in.NewScope(u"stdout", false, in.builtins.get());
-  in.builtins->Members().Set(u"stdout", Value::FromHeap(Type::Namespace, out.get())).readonly = true;
-  out->DeferMembers(in, DefineStdoutMembers);
+  MakeNamespace(in, u"stdout", DefineStdoutMembers);
 }
 
 }  // namespace scrt::script

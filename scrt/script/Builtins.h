@@ -20,6 +20,9 @@ std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first);
 inline Interpreter& In(Runtime& rt) { return rt.interpreter(); }
 const std::u16string& StringArg(Interpreter& in, const Args& args, size_t i, const char* fn);
 int32_t IntegerArg(Interpreter& in, const Args& args, size_t i, const char* fn);
-Ref<ScopeObject> MakeClass(Interpreter& in, const char16_t* name);
+// A built-in class or namespace, read-only among the built-ins, whose members
+// fill makes when a script first reaches them.
+Ref<ScopeObject> MakeClass(Interpreter& in, const char16_t* name, ScopeObject::MemberFill fill);
+void MakeNamespace(Interpreter& in, const char16_t* name, ScopeObject::MemberFill fill);
 
 }  // namespace scrt::script

@@ -41,31 +41,6 @@ void MergeSort(std::vector<Value>& v, const std::function<bool(const Value&, con
   }
 }
 
-void DefineArrayMembers(Interpreter& in, ScopeObject* c);
-
-}  // namespace
-
-void InstallArrayBuiltins(Interpreter& in) {
-  in.arrayClass = MakeClass(in, u"Array");
-  ScopeObject* c = in.arrayClass.get();
-  // new Array() is empty; new Array(n) has n undefined elements.
-  c->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
-    Interpreter& in = In(rt);
-    std::vector<Value> items;
-    if (a.size() == 1 && a[0].IsInteger()) {
-      if (a[0].AsInteger() < 0 || a[0].AsInteger() > 100000000) in.Throw("Invalid array length");
-    } else {
-      items.assign(a.begin(), a.end());
-    }
-    Value array = in.NewArray(std::move(items));
-    if (a.size() == 1 && a[0].IsInteger()) AsArray(array)->Resize(static_cast<size_t>(a[0].AsInteger()));
-    return array;
-  };
-  c->DeferMembers(in, DefineArrayMembers);
-}
-
-namespace {
-
 // Array's methods, made when a script first reaches them.
 void DefineArrayMembers(Interpreter& in, ScopeObject* c) {
   auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, const Value&, std::vector<Value>&, const Args&)) {
@@ -210,5 +185,23 @@ void DefineArrayMembers(Interpreter& in, ScopeObject* c) {
 }
 
 }  // namespace
+
+void InstallArrayBuiltins(Interpreter& in) {
+  in.arrayClass = MakeClass(in, u"Array", DefineArrayMembers);
+  ScopeObject* c = in.arrayClass.get();
+  // new Array() is empty; new Array(n) has n undefined elements.
+  c->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    std::vector<Value> items;
+    if (a.size() == 1 && a[0].IsInteger()) {
+      if (a[0].AsInteger() < 0 || a[0].AsInteger() > 100000000) in.Throw("Invalid array length");
+    } else {
+      items.assign(a.begin(), a.end());
+    }
+    Value array = in.NewArray(std::move(items));
+    if (a.size() == 1 && a[0].IsInteger()) AsArray(array)->Resize(static_cast<size_t>(a[0].AsInteger()));
+    return array;
+  };
+}
 
 }  // namespace scrt::script

@@ -45,28 +45,6 @@ std::u16string IsoText(double ms) {
   return Utf8ToUtf16(buf);
 }
 
-void DefineDateMembers(Interpreter& in, ScopeObject* cls);
-
-}  // namespace
-
-void InstallDateBuiltins(Interpreter& in) {
-  Ref<ScopeObject> date = MakeClass(in, u"Date");
-  ScopeObject* cls = date.get();
-  // new Date() is now; new Date(ms) the time given in milliseconds.
-  cls->nativeCtor = [cls](Runtime& rt, const Value&, const Args& a) {
-    Interpreter& in = In(rt);
-    double ms = Now();
-    if (a.size() > 0) {
-      if (!a[0].IsNumber()) in.Throw("new Date needs a number of milliseconds, not " + in.Describe(a[0]));
-      ms = a[0].AsNumber();
-    }
-    return rt.NewNative(std::make_shared<DateValue>(ms), Value::FromHeap(Type::Class, cls));
-  };
-  cls->DeferMembers(in, DefineDateMembers);
-}
-
-namespace {
-
 // Date's methods, made when a script first reaches them.
 void DefineDateMembers(Interpreter& in, ScopeObject* cls) {
   in.DefineNative(cls, u"now", [](Runtime&, const Value&, const Args&) { return Value::Float(Now()); });
@@ -79,5 +57,20 @@ void DefineDateMembers(Interpreter& in, ScopeObject* cls) {
 }
 
 }  // namespace
+
+void InstallDateBuiltins(Interpreter& in) {
+  Ref<ScopeObject> date = MakeClass(in, u"Date", DefineDateMembers);
+  ScopeObject* cls = date.get();
+  // new Date() is now; new Date(ms) the time given in milliseconds.
+  cls->nativeCtor = [cls](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    double ms = Now();
+    if (a.size() > 0) {
+      if (!a[0].IsNumber()) in.Throw("new Date needs a number of milliseconds, not " + in.Describe(a[0]));
+      ms = a[0].AsNumber();
+    }
+    return rt.NewNative(std::make_shared<DateValue>(ms), Value::FromHeap(Type::Class, cls));
+  };
+}
 
 }  // namespace scrt::script

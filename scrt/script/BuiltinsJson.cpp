@@ -267,18 +267,6 @@ class Reader {
   size_t pos_ = 0;
 };
 
-void DefineJsonMembers(Interpreter& in, ScopeObject* json);
-
-}  // namespace
-
-void InstallJsonBuiltins(Interpreter& in) {
-  Ref<ScopeObject> json = in.NewScope(u"JSON", false, in.builtins.get());
-  in.builtins->Members().Set(u"JSON", Value::FromHeap(Type::Namespace, json.get())).readonly = true;
-  json->DeferMembers(in, DefineJsonMembers);
-}
-
-namespace {
-
 // JSON's functions, made when a script first reaches them.
 void DefineJsonMembers(Interpreter& in, ScopeObject* json) {
   // JSON.stringify(value, replacer, space): the replacer is not supported and
@@ -299,5 +287,9 @@ void DefineJsonMembers(Interpreter& in, ScopeObject* json) {
 }
 
 }  // namespace
+
+void InstallJsonBuiltins(Interpreter& in) {
+  MakeNamespace(in, u"JSON", DefineJsonMembers);
+}
 
 }  // namespace scrt::script

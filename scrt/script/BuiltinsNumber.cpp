@@ -135,12 +135,10 @@ void DefineMathMembers(Interpreter& in, ScopeObject* m) {
 }  // namespace
 
 void InstallNumberBuiltins(Interpreter& in) {
-  in.integerClass = MakeClass(in, u"Integer");
-  in.floatClass = MakeClass(in, u"Float");
+  in.integerClass = MakeClass(in, u"Integer", DefineIntegerMembers);
+  in.floatClass = MakeClass(in, u"Float", DefineFloatMembers);
   ScopeObject* i = in.integerClass.get();
   ScopeObject* f = in.floatClass.get();
-  i->DeferMembers(in, DefineIntegerMembers);
-  f->DeferMembers(in, DefineFloatMembers);
 
   // Integer(x) and Float(x) convert like toInteger()/toFloat().
   i->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
@@ -159,9 +157,7 @@ void InstallNumberBuiltins(Interpreter& in) {
   };
 
   // Math
-  Ref<ScopeObject> m = in.NewScope(u"Math", false, in.builtins.get());
-  in.builtins->Members().Set(u"Math", Value::FromHeap(Type::Namespace, m.get())).readonly = true;
-  m->DeferMembers(in, DefineMathMembers);
+  MakeNamespace(in, u"Math", DefineMathMembers);
 }
 
 }  // namespace scrt::script

@@ -30,36 +30,6 @@ bool Exec(Interpreter& in, RegExpObject* r, const std::u16string& text) {
   return true;
 }
 
-void DefineRegExpMembers(Interpreter& in, ScopeObject* c);
-
-}  // namespace
-
-bool RegExpSearch(Interpreter& in, const RegExpObject& r, std::u16string_view text, size_t from, RegExpMatch& m) {
-  if (text.size() > kMaxRegExpText) return false;
-  const uint64_t left = in.StepsLeft();
-  const uint64_t budget = left > kMaxSearchSteps / kMatchStepsPerStep ? kMaxSearchSteps : left * kMatchStepsPerStep;
-  uint64_t remaining = budget;
-  RegExp::Outcome outcome = r.re.Search(text, from, m, remaining);
-  in.ChargeSteps((budget - remaining + kMatchStepsPerStep - 1) / kMatchStepsPerStep);
-  if (outcome == RegExp::Outcome::OutOfBudget)
-    in.Throw("Regular expression /" + Utf16ToUtf8(r.source) + "/ needs too much work");
-  return outcome == RegExp::Outcome::Match;
-}
-
-void InstallRegExpBuiltins(Interpreter& in) {
-  in.regexpClass = MakeClass(in, u"RegExp");
-  ScopeObject* c = in.regexpClass.get();
-  c->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
-    Interpreter& in = In(rt);
-    const std::u16string& pattern = StringArg(in, a, 0, "RegExp");
-    std::u16string flags = a[1].IsUndefined() ? std::u16string() : StringArg(in, a, 1, "RegExp");
-    return in.NewRegExp(pattern, flags);
-  };
-  c->DeferMembers(in, DefineRegExpMembers);
-}
-
-namespace {
-
 // RegExp's methods, made when a script first reaches them.
 void DefineRegExpMembers(Interpreter& in, ScopeObject* c) {
   auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, RegExpObject*, const Value&, const Args&)) {
@@ -83,5 +53,28 @@ void DefineRegExpMembers(Interpreter& in, ScopeObject* c) {
 }
 
 }  // namespace
+
+bool RegExpSearch(Interpreter& in, const RegExpObject& r, std::u16string_view text, size_t from, RegExpMatch& m) {
+  if (text.size() > kMaxRegExpText) return false;
+  const uint64_t left = in.StepsLeft();
+  const uint64_t budget = left > kMaxSearchSteps / kMatchStepsPerStep ? kMaxSearchSteps : left * kMatchStepsPerStep;
+  uint64_t remaining = budget;
+  RegExp::Outcome outcome = r.re.Search(text, from, m, remaining);
+  in.ChargeSteps((budget - remaining + kMatchStepsPerStep - 1) / kMatchStepsPerStep);
+  if (outcome == RegExp::Outcome::OutOfBudget)
+    in.Throw("Regular expression /" + Utf16ToUtf8(r.source) + "/ needs too much work");
+  return outcome == RegExp::Outcome::Match;
+}
+
+void InstallRegExpBuiltins(Interpreter& in) {
+  in.regexpClass = MakeClass(in, u"RegExp", DefineRegExpMembers);
+  ScopeObject* c = in.regexpClass.get();
+  c->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    Interpreter& in = In(rt);
+    const std::u16string& pattern = StringArg(in, a, 0, "RegExp");
+    std::u16string flags = a[1].IsUndefined() ? std::u16string() : StringArg(in, a, 1, "RegExp");
+    return in.NewRegExp(pattern, flags);
+  };
+}
 
 }  // namespace scrt::script

@@ -163,136 +163,6 @@ Value Split(Interpreter& in, const Value& self, const Args& a) {
   return in.NewArray(std::move(parts));
 }
 
-void DefineStringMembers(Interpreter& in, ScopeObject* s);
-
-}  // namespace
-
-std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
-  if (!args[first].IsString()) in.Throw("printf needs a format string");
-  const std::u16string& f = args[first].AsString();
-  std::u16string out;
-  size_t next = first + 1;
-  for (size_t i = 0; i < f.size(); ++i) {
-    if (f[i] != u'%') {
-      out.push_back(f[i]);
-      continue;
-    }
-    if (i + 1 < f.size() && f[i + 1] == u'%') {
-      out.push_back(u'%');
-      ++i;
-      continue;
-    }
-    // %[flags][width][.precision]conversion
-    std::string piece = "%";
-    size_t j = i + 1;
-    while (j < f.size() && std::u16string_view(u"-+ #0").find(f[j]) != std::u16string_view::npos)
-      piece.push_back(static_cast<char>(f[j++]));
-    // A '*' takes the width or precision from the next argument, as in C.
-    auto number = [&](bool precision) {
-      if (j < f.size() && f[j] == u'*') {
-        ++j;
-        const Value& n = args[next++];
-        int32_t count = n.IsInteger() ? n.AsInteger() : n.IsFloat() ? Interpreter::FloatToInteger(n.AsFloat()) : 0;
-        if (count < 0 && !precision) piece.push_back('-');  // a negative width aligns left
-        piece += std::to_string(std::min(std::abs(static_cast<int64_t>(count)), int64_t{1000}));
-        return;
-      }
-      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
-    };
-    number(false);
-    if (j < f.size() && f[j] == u'.') {
-      piece.push_back('.');
-      ++j;
-      number(true);
-    }
-    while (j < f.size() && (f[j] == u'l' || f[j] == u'h')) ++j;  // C length modifiers mean nothing here
-    if (j >= f.size()) in.Throw("printf format ends inside a conversion");
-    char conv = static_cast<char>(f[j]);
-    i = j;
-    const Value& v = args[next++];
-    char buf[512];
-    switch (conv) {
-      case 'd':
-      case 'i':
-      case 'u':
-      case 'x':
-      case 'X':
-      case 'o': {
-        long long n;
-        if (v.IsInteger()) n = v.AsInteger();
-        else if (v.IsFloat()) n = Interpreter::FloatToInteger(v.AsFloat());
-        else if (v.IsBoolean()) n = v.AsBoolean();
-        else {
-          int32_t parsed;
-          n = v.IsString() && Interpreter::ParseInteger(v.AsString(), parsed) ? parsed : 0;
-        }
-        if (conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') n = static_cast<unsigned int>(n);
-        piece += "ll";
-        piece.push_back(conv == 'i' ? 'd' : conv);
-        std::snprintf(buf, sizeof buf, piece.c_str(), n);
-        out += Utf8ToUtf16(buf);
-        break;
-      }
-      case 'f':
-      case 'F':
-      case 'e':
-      case 'E':
-      case 'g':
-      case 'G': {
-        double d = 0.0;
-        if (v.IsNumber()) d = v.AsNumber();
-        else if (v.IsLength()) d = v.AsFloat();
-        else if (v.IsString() && !Interpreter::ParseFloat(v.AsString(), d)) d = 0.0;
-        piece.push_back(conv);
-        std::snprintf(buf, sizeof buf, piece.c_str(), d);
-        out += Utf8ToUtf16(buf);
-        break;
-      }
-      case 'c': {
-        if (v.IsInteger()) out.push_back(static_cast<char16_t>(v.AsInteger()));
-        else if (v.IsString() && !v.AsString().empty()) out.push_back(v.AsString()[0]);
-        break;
-      }
-      case 's':
-      case 'v': {
-        std::u16string s = in.ToString(v);
-        // Width and precision apply to the text.
-        std::string flagsWidth = piece.substr(1);
-        size_t dot = flagsWidth.find('.');
-        size_t precision = std::u16string::npos;
-        if (dot != std::string::npos) {
-          precision = static_cast<size_t>(std::atoi(flagsWidth.c_str() + dot + 1));
-          flagsWidth.resize(dot);
-        }
-        bool left = flagsWidth.find('-') != std::string::npos;
-        size_t k = flagsWidth.find_first_of("123456789");
-        size_t width = k == std::string::npos ? 0 : static_cast<size_t>(std::atoi(flagsWidth.c_str() + k));
-        if (precision < s.size()) s.resize(precision);
-        if (s.size() < width) {
-          std::u16string pad(width - s.size(), u' ');
-          s = left ? s + pad : pad + s;
-        }
-        out += s;
-        break;
-      }
-      default:
-        in.Throw(std::string("Unknown printf conversion '%") + conv + "'");
-    }
-  }
-  return out;
-}
-
-void InstallStringBuiltins(Interpreter& in) {
-  in.stringClass = MakeClass(in, u"String");
-  ScopeObject* s = in.stringClass.get();
-  s->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
-    return Value::String(a.size() ? In(rt).ToString(a[0]) : std::u16string());
-  };
-  s->DeferMembers(in, DefineStringMembers);
-}
-
-namespace {
-
 // String's methods, made when a script first reaches them.
 void DefineStringMembers(Interpreter& in, ScopeObject* s) {
   auto def = [&](const char16_t* name, Value (*fn)(Interpreter&, const Value&, const Args&)) {
@@ -439,5 +309,128 @@ void DefineStringMembers(Interpreter& in, ScopeObject* s) {
 }
 
 }  // namespace
+
+std::u16string FormatPrintf(Interpreter& in, const Args& args, size_t first) {
+  if (!args[first].IsString()) in.Throw("printf needs a format string");
+  const std::u16string& f = args[first].AsString();
+  std::u16string out;
+  size_t next = first + 1;
+  for (size_t i = 0; i < f.size(); ++i) {
+    if (f[i] != u'%') {
+      out.push_back(f[i]);
+      continue;
+    }
+    if (i + 1 < f.size() && f[i + 1] == u'%') {
+      out.push_back(u'%');
+      ++i;
+      continue;
+    }
+    // %[flags][width][.precision]conversion
+    std::string piece = "%";
+    size_t j = i + 1;
+    while (j < f.size() && std::u16string_view(u"-+ #0").find(f[j]) != std::u16string_view::npos)
+      piece.push_back(static_cast<char>(f[j++]));
+    // A '*' takes the width or precision from the next argument, as in C.
+    auto number = [&](bool precision) {
+      if (j < f.size() && f[j] == u'*') {
+        ++j;
+        const Value& n = args[next++];
+        int32_t count = n.IsInteger() ? n.AsInteger() : n.IsFloat() ? Interpreter::FloatToInteger(n.AsFloat()) : 0;
+        if (count < 0 && !precision) piece.push_back('-');  // a negative width aligns left
+        piece += std::to_string(std::min(std::abs(static_cast<int64_t>(count)), int64_t{1000}));
+        return;
+      }
+      while (j < f.size() && f[j] >= u'0' && f[j] <= u'9') piece.push_back(static_cast<char>(f[j++]));
+    };
+    number(false);
+    if (j < f.size() && f[j] == u'.') {
+      piece.push_back('.');
+      ++j;
+      number(true);
+    }
+    while (j < f.size() && (f[j] == u'l' || f[j] == u'h')) ++j;  // C length modifiers mean nothing here
+    if (j >= f.size()) in.Throw("printf format ends inside a conversion");
+    char conv = static_cast<char>(f[j]);
+    i = j;
+    const Value& v = args[next++];
+    char buf[512];
+    switch (conv) {
+      case 'd':
+      case 'i':
+      case 'u':
+      case 'x':
+      case 'X':
+      case 'o': {
+        long long n;
+        if (v.IsInteger()) n = v.AsInteger();
+        else if (v.IsFloat()) n = Interpreter::FloatToInteger(v.AsFloat());
+        else if (v.IsBoolean()) n = v.AsBoolean();
+        else {
+          int32_t parsed;
+          n = v.IsString() && Interpreter::ParseInteger(v.AsString(), parsed) ? parsed : 0;
+        }
+        if (conv == 'u' || conv == 'x' || conv == 'X' || conv == 'o') n = static_cast<unsigned int>(n);
+        piece += "ll";
+        piece.push_back(conv == 'i' ? 'd' : conv);
+        std::snprintf(buf, sizeof buf, piece.c_str(), n);
+        out += Utf8ToUtf16(buf);
+        break;
+      }
+      case 'f':
+      case 'F':
+      case 'e':
+      case 'E':
+      case 'g':
+      case 'G': {
+        double d = 0.0;
+        if (v.IsNumber()) d = v.AsNumber();
+        else if (v.IsLength()) d = v.AsFloat();
+        else if (v.IsString() && !Interpreter::ParseFloat(v.AsString(), d)) d = 0.0;
+        piece.push_back(conv);
+        std::snprintf(buf, sizeof buf, piece.c_str(), d);
+        out += Utf8ToUtf16(buf);
+        break;
+      }
+      case 'c': {
+        if (v.IsInteger()) out.push_back(static_cast<char16_t>(v.AsInteger()));
+        else if (v.IsString() && !v.AsString().empty()) out.push_back(v.AsString()[0]);
+        break;
+      }
+      case 's':
+      case 'v': {
+        std::u16string s = in.ToString(v);
+        // Width and precision apply to the text.
+        std::string flagsWidth = piece.substr(1);
+        size_t dot = flagsWidth.find('.');
+        size_t precision = std::u16string::npos;
+        if (dot != std::string::npos) {
+          precision = static_cast<size_t>(std::atoi(flagsWidth.c_str() + dot + 1));
+          flagsWidth.resize(dot);
+        }
+        bool left = flagsWidth.find('-') != std::string::npos;
+        size_t k = flagsWidth.find_first_of("123456789");
+        size_t width = k == std::string::npos ? 0 : static_cast<size_t>(std::atoi(flagsWidth.c_str() + k));
+        if (precision < s.size()) s.resize(precision);
+        if (s.size() < width) {
+          std::u16string pad(width - s.size(), u' ');
+          s = left ? s + pad : pad + s;
+        }
+        out += s;
+        break;
+      }
+      default:
+        in.Throw(std::string("Unknown printf conversion '%") + conv + "'");
+    }
+  }
+  return out;
+}
+
+void InstallStringBuiltins(Interpreter& in) {
+  in.stringClass = MakeClass(in, u"String", DefineStringMembers);
+  ScopeObject* s = in.stringClass.get();
+  s->nativeCtor = [](Runtime& rt, const Value&, const Args& a) {
+    return Value::String(a.size() ? In(rt).ToString(a[0]) : std::u16string());
+  };
+}
 
 }  // namespace scrt::script

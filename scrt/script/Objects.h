@@ -321,6 +321,15 @@ inline RegExpObject* AsRegExp(const Value& v) { return static_cast<RegExpObject*
 inline NativeObj* AsNative(const Value& v) { return static_cast<NativeObj*>(v.heap()); }
 inline ListObject* AsList(const Value& v) { return static_cast<ListObject*>(v.heap()); }
 
+// The named properties of an object, a namespace or class, or a native
+// object: the keys a script can list; other values have none.
+inline PropMap* PropertiesOf(const Value& v) {
+  if (v.IsObject()) return &AsObject(v)->props;
+  if (v.IsNamespace() || v.IsClass()) return &AsScope(v)->Members();
+  if (v.IsNative()) return &AsNative(v)->fields;
+  return nullptr;
+}
+
 // Where a list meets a place for one value, it stands for its last value
 // (as the comma operator does); an empty list is undefined.
 inline Value Single(Value v) {

@@ -515,10 +515,13 @@ bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vecto
         break;
       case kJump: pc = in.a; break;
       case kLook: {
-        // The lookaround runs on the registers themselves, of which it can
-        // change only its own groups' [b, c): those are saved first, as the
+        // The lookaround runs on the registers themselves. Of the groups it
+        // can change only its own [b, c): those are saved first, as the
         // records that undo them. A failed try has restored what it set, and
-        // a register that kept its value needs no record.
+        // a register that kept its value needs no record. It also moves the
+        // marks of the loops inside it, and those stay moved with no record:
+        // harmless, since a loop's kProgress only ever reads the mark that
+        // the kMark just before its body set on this same pass.
         const std::size_t saved = undo.size();
         for (int r = in.b; r < in.c; ++r) undo.push_back({-1, r, regs[static_cast<std::size_t>(r)]});
         bool found = Run(text, static_cast<std::size_t>(sp), pc + 1, regs, undo, budget, outOfBudget);

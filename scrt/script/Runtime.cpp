@@ -239,10 +239,7 @@ Result Runtime::SetProperty(const Value& obj, std::u16string_view name, const Va
 }
 
 std::vector<std::u16string> Runtime::Keys(const Value& obj) const {
-  const PropMap* map = nullptr;
-  if (obj.IsObject()) map = &AsObject(obj)->props;
-  else if (obj.IsNamespace() || obj.IsClass()) map = &AsScope(obj)->Members();
-  else if (obj.IsNative()) map = &AsNative(obj)->fields;
+  const PropMap* map = PropertiesOf(obj);
   std::vector<std::u16string> keys;
   if (map)
     for (auto& e : map->entries()) keys.push_back(e.key);

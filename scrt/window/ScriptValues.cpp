@@ -15,16 +15,6 @@ using script::Value;
 
 namespace {
 
-// An engine value held by a script value: released with it.
-struct Held {
-  Held(const SCITER_VALUE& v) {
-    ValueInit(&value);
-    ValueCopy(&value, &v);
-  }
-  ~Held() { ValueClear(&value); }
-  SCITER_VALUE value;
-};
-
 std::u16string TextOf(const SCITER_VALUE& v) {
   SC_LPCWSTR chars = nullptr;
   SC_UINT count = 0;
@@ -37,6 +27,24 @@ void SetText(SCITER_VALUE& out, const std::u16string& text, SC_UINT units = UT_S
 }
 
 }  // namespace
+
+OwnedValue::OwnedValue() { ValueInit(&value); }
+
+OwnedValue::OwnedValue(const SCITER_VALUE& v) : OwnedValue() { ValueCopy(&value, &v); }
+
+OwnedValue::~OwnedValue() { ValueClear(&value); }
+
+HostArguments::HostArguments(std::size_t count) : argv(count) {
+  for (SCITER_VALUE& a : argv) ValueInit(&a);
+}
+
+HostArguments::HostArguments(ScriptValues& values, const Args& args) : HostArguments(args.size()) {
+  for (std::size_t i = 0; i < args.size(); ++i) values.FromScript(args[i], argv[i]);
+}
+
+HostArguments::~HostArguments() {
+  for (SCITER_VALUE& a : argv) ValueClear(&a);
+}
 
 ScriptValues::ScriptValues(Runtime& rt) : rt(rt) {}
 
@@ -62,11 +70,9 @@ Value ScriptValues::ToScript(const SCITER_VALUE& v) {
       ValueElementsCount(&v, &n);
       Value list = rt.NewArray();
       for (SC_INT i = 0; i < n; ++i) {
-        SCITER_VALUE item;
-        ValueInit(&item);
-        ValueNthElementValue(&v, i, &item);
-        rt.ArrayPush(list, ToScript(item));
-        ValueClear(&item);
+        OwnedValue item;
+        ValueNthElementValue(&v, i, &item.value);
+        rt.ArrayPush(list, ToScript(item.value));
       }
       return list;
     }
@@ -75,33 +81,21 @@ Value ScriptValues::ToScript(const SCITER_VALUE& v) {
       ValueElementsCount(&v, &n);
       Value object = rt.NewObject();
       for (SC_INT i = 0; i < n; ++i) {
-        SCITER_VALUE key, item;
-        ValueInit(&key);
-        ValueInit(&item);
-        ValueNthElementKey(&v, i, &key);
-        ValueNthElementValue(&v, i, &item);
-        ValueToString(&key, CVT_SIMPLE);
-        rt.SetProperty(object, TextOf(key), ToScript(item));
-        ValueClear(&key);
-        ValueClear(&item);
+        OwnedValue key, item;
+        ValueNthElementKey(&v, i, &key.value);
+        ValueNthElementValue(&v, i, &item.value);
+        ValueToString(&key.value, CVT_SIMPLE);
+        rt.SetProperty(object, TextOf(key.value), ToScript(item.value));
       }
       return object;
     }
     case T_FUNCTION: {
-      auto held = std::make_shared<Held>(v);
+      auto held = std::make_shared<OwnedValue>(v);
       return rt.NewFunction(u"native", [this, held](Runtime&, const Value&, const Args& args) {
-        std::vector<SCITER_VALUE> argv(args.size());
-        for (std::size_t i = 0; i < args.size(); ++i) {
-          ValueInit(&argv[i]);
-          FromScript(args[i], argv[i]);
-        }
-        SCITER_VALUE result;
-        ValueInit(&result);
-        ValueInvoke(&held->value, static_cast<SC_UINT>(argv.size()), argv.empty() ? nullptr : argv.data(), &result);
-        for (auto& a : argv) ValueClear(&a);
-        Value back = ToScript(result);
-        ValueClear(&result);
-        return back;
+        HostArguments argv(*this, args);
+        OwnedValue result;
+        ValueInvoke(&held->value, argv.size(), argv.data(), &result.value);
+        return ToScript(result.value);
       });
     }
     default: return Value();

@@ -5,7 +5,23 @@
 #include "scrt/script/Host.h"
 #include "scrt_api.h"
 
+#include <vector>
+
 namespace scrt::window {
+
+// An engine value that one scope owns: cleared when the scope ends, also when
+// a script error unwinds through it. Making a script value can fail the
+// script that runs (past its memory limit), so every engine value held while
+// one is made is owned this way.
+struct OwnedValue {
+  OwnedValue();
+  // A copy of v: what a script function made for a host function holds.
+  explicit OwnedValue(const SCITER_VALUE& v);
+  ~OwnedValue();
+  OwnedValue(const OwnedValue&) = delete;
+  OwnedValue& operator=(const OwnedValue&) = delete;
+  SCITER_VALUE value;
+};
 
 class ScriptValues {
 public:
@@ -18,6 +34,25 @@ public:
 
 private:
   script::Runtime& rt;
+};
+
+// A script call's arguments as engine values for the host, in the one block
+// that a host call takes, owned as OwnedValue is.
+class HostArguments {
+public:
+  HostArguments(ScriptValues& values, const script::Args& args);
+  ~HostArguments();
+  HostArguments(const HostArguments&) = delete;
+  HostArguments& operator=(const HostArguments&) = delete;
+  SCITER_VALUE* data() { return argv.empty() ? nullptr : argv.data(); }
+  SC_UINT size() const { return static_cast<SC_UINT>(argv.size()); }
+
+private:
+  // Made empty first: once it is, the destructor clears them however the
+  // filling ends.
+  explicit HostArguments(std::size_t count);
+
+  std::vector<SCITER_VALUE> argv;
 };
 
 }  // namespace scrt::window

@@ -286,28 +286,23 @@ HELEMENT WindowEngine::Root() const {
 bool WindowEngine::CallHostMethod(script::Runtime&, const std::string& name, const script::Args& args,
                                   Value& result) {
   if (!values) return false;
-  std::vector<SCITER_VALUE> argv(args.size());
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    members::ValueInit(&argv[i]);
-    values->FromScript(args[i], argv[i]);
-  }
-  bool handled = false;
+  HostArguments argv(*values, args);
   // A handler may detach itself (or another) while it runs.
   std::vector<Handler> copy = handlers;
   for (const Handler& h : copy) {
     if ((h.subscription & HANDLE_SCRIPTING_METHOD_CALL) == 0) continue;
-    SCRIPTING_METHOD_PARAMS params{name.c_str(), argv.empty() ? nullptr : argv.data(),
-                                   static_cast<SC_UINT>(argv.size()), {T_UNDEFINED, 0, 0}};
+    SCRIPTING_METHOD_PARAMS params{name.c_str(), argv.data(), argv.size(), {T_UNDEFINED, 0, 0}};
     members::ValueInit(&params.result);
-    if (h.proc(h.tag, Root(), HANDLE_SCRIPTING_METHOD_CALL, &params)) {
-      result = values->ToScript(params.result);
-      handled = true;
-    }
+    const bool handled = h.proc(h.tag, Root(), HANDLE_SCRIPTING_METHOD_CALL, &params) != 0;
+    // Owned before its script value is made, which can fail the script.
+    OwnedValue answer(params.result);
     members::ValueClear(&params.result);
-    if (handled) break;
+    if (handled) {
+      result = values->ToScript(answer.value);
+      return true;
+    }
   }
-  for (auto& a : argv) members::ValueClear(&a);
-  return handled;
+  return false;
 }
 
 bool WindowEngine::Call(const char* name, UINT argc, const SCITER_VALUE* argv, SCITER_VALUE& result) {

@@ -4,6 +4,7 @@
 // notification and its temporary folder.
 #include "../ProgramFolder.h"
 #include "../engine/BoxPress.h"
+#include "../engine/UiWindow.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -13,7 +14,6 @@
 
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -91,25 +91,8 @@ class LongStringInstaller : public ::testing::Test {
 using Stack = std::vector<std::wstring>;
 const Stack kSuccess{L"0", L"0", L"0"};
 
-BOOL CALLBACK TakePluginWindow(HWND window, LPARAM found) {
-  wchar_t name[64] = {};
-  DWORD process = 0;
-  GetWindowThreadProcessId(window, &process);
-  if (process != GetCurrentProcessId() || GetClassNameW(window, name, 64) == 0) return TRUE;
-  if (std::wstring_view(name).substr(0, 5) != L"WCEX.") return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
-}
-
-// This process's plug-in window.
-HWND PluginWindow() {
-  HWND window = nullptr;
-  EnumWindows(TakePluginWindow, reinterpret_cast<LPARAM>(&window));
-  return window;
-}
-
 std::wstring WindowTitle() {
-  const HWND window = PluginWindow();
+  const HWND window = uitest::FindUiWindow();
   std::wstring title(GetWindowTextLengthW(window) + 1, L'\0');
   title.resize(GetWindowTextW(window, title.data(), static_cast<int>(title.size())));
   return title;
@@ -131,7 +114,7 @@ TEST_F(LongStringInstaller, TheLongestBrokenTextShowsInAMessageBox) {
   std::wstring broken(kStringSize - 1, L'b');
   for (std::size_t i = 0; i < broken.size(); i += 7) broken[i] = (i / 7) % 2 ? L'\xDC00' : L'\xD800';
   uitest::BoxPress press{IDNO, {IDYES, IDNO}};
-  std::thread person([&] { press.Run(PluginWindow()); });
+  std::thread person([&] { press.Run(uitest::FindUiWindow()); });
   EXPECT_EQ(Command("nsisMessageBox", {broken, broken, L"YesNo", L"Error"}),
             (Stack{L"0", L"0", L"1", L"Event:NoButtonClick"}));
   person.join();

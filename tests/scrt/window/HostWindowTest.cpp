@@ -10,6 +10,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -171,12 +172,17 @@ protected:
     self->groups.insert(group);
     if (group != HANDLE_SCRIPTING_METHOD_CALL) return FALSE;
     auto* call = static_cast<SCRIPTING_METHOD_PARAMS*>(params);
+    if (std::string(call->name) == "GiveHeld" && call->argc == 1) {
+      self->MakeHeld(TextOf(api, call->argv[0]), call->result);
+      return TRUE;
+    }
     if (std::string(call->name) != "GetHost" || call->argc != 0) return FALSE;
     ++self->hostRequests;
     SCITER_VALUE host;
     api->ValueInit(&host);
     self->AddFunction(host, L"ResolveSyscall", ResolveSyscall);
     self->AddFunction(host, L"GetBrand", GetBrand);
+    self->AddFunction(host, L"GiveHeld", GiveHeld);
     api->ValueCopy(&call->result, &host);
     api->ValueClear(&host);
     return TRUE;
@@ -214,6 +220,35 @@ protected:
     api->ValueStringDataSet(result, L"tirvo", 5, 0);
   }
 
+  static void SCAPI GiveHeld(void* tag, UINT argc, const SCITER_VALUE* argv, SCITER_VALUE* result) {
+    if (argc == 1) static_cast<HostWindow*>(tag)->MakeHeld(TextOf(api, argv[0]), *result);
+  }
+
+  static void SCAPI CountRelease(void* tag) { ++static_cast<HostWindow*>(tag)->released; }
+
+  // A native function whose release is counted and a text of 3 Mi characters,
+  // as [function, text] ("flat"), [[function, text]] ("nested") or
+  // {held: [function, text]} ("map").
+  void MakeHeld(const std::wstring& shape, SCITER_VALUE& out) {
+    SCITER_VALUE fn, text, pair, key;
+    for (SCITER_VALUE* v : {&fn, &text, &pair, &key}) api->ValueInit(v);
+    api->ValueNativeFunctorSet(&fn, GetBrand, CountRelease, this);
+    ++made;
+    const std::wstring letters(3 << 20, L'x');
+    api->ValueStringDataSet(&text, letters.c_str(), static_cast<UINT>(letters.size()), 0);
+    api->ValueNthElementValueSet(&pair, 0, &fn);
+    api->ValueNthElementValueSet(&pair, 1, &text);
+    if (shape == L"flat") {
+      api->ValueCopy(&out, &pair);
+    } else if (shape == L"nested") {
+      api->ValueNthElementValueSet(&out, 0, &pair);
+    } else {
+      api->ValueStringDataSet(&key, L"held", 4, 0);
+      api->ValueSetValueToKey(&out, &key, &pair);
+    }
+    for (SCITER_VALUE* v : {&fn, &text, &pair, &key}) api->ValueClear(v);
+  }
+
   static inline HMODULE module = nullptr;
   static inline ISciterAPI* api = nullptr;
   static inline ScrtTestInput_ptr input = nullptr;
@@ -227,6 +262,7 @@ protected:
   std::vector<std::string> requested, answers;
   std::vector<std::pair<UINT, bool>> seen;
   int hostRequests = 0;
+  int made = 0, released = 0;  // native functions of MakeHeld
   bool quit = false;
 };
 
@@ -307,6 +343,26 @@ TEST_F(HostWindow, ScriptValuesReachTheHostAsMapsAndArrays) {
   EXPECT_EQ(count, 0);
   for (SCITER_VALUE* v : {&n, &result, &key, &item}) api->ValueClear(v);
 }
+
+// What a host gives a script is charged to the script's memory limit; when it
+// does not fit, the script fails and the host's values are all let go.
+// From a method of the view or a native function of the host, in each shape.
+class HostValuesPastTheLimit : public HostWindow,
+                               public testing::WithParamInterface<std::pair<const wchar_t*, const wchar_t*>> {};
+
+TEST_P(HostValuesPastTheLimit, AreAllLetGo) {
+  Start();
+  EXPECT_EQ(Call("Syscall.TakeWhenFull", {GetParam().first, GetParam().second}),
+            "error: this://app/gen/kernel.js(46): Script uses too much memory");
+  DestroyWindow(window);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(released, made);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostWindow, HostValuesPastTheLimit,
+                         testing::Values(std::pair{L"view", L"flat"}, std::pair{L"view", L"nested"},
+                                         std::pair{L"view", L"map"}, std::pair{L"host", L"flat"},
+                                         std::pair{L"host", L"nested"}, std::pair{L"host", L"map"}));
 
 TEST_F(HostWindow, PagesDressTheWindow) {
   Start();

@@ -155,12 +155,15 @@ void PageTest::ShowInNewView(const std::string& htmlFile) {
   Show(htmlFile);
 }
 
+std::string PageTest::CallMain(const std::string& function, const std::string& argument) {
+  scrt::script::Result r = view->Call(function, {scrt::script::Utf8ToUtf16(argument)});
+  EXPECT_TRUE(r.ok) << function << ": " << r.error.Text();
+  return r.ok && r.value.IsString() ? scrt::script::Utf16ToUtf8(r.value.AsString()) : std::string();
+}
+
 std::vector<std::string> PageTest::PropertyNamesOf(const std::string& htmlFile) {
-  scrt::script::Result r = view->Call("PropertyNamesOf", {scrt::script::Utf8ToUtf16(htmlFile)});
-  EXPECT_TRUE(r.ok) << "PropertyNamesOf: " << r.error.Text();
   std::vector<std::string> names;
-  if (!r.ok || !r.value.IsString()) return names;
-  std::istringstream lines(scrt::script::Utf16ToUtf8(r.value.AsString()));
+  std::istringstream lines(CallMain("PropertyNamesOf", htmlFile));
   for (std::string name; std::getline(lines, name);) names.push_back(name);
   return names;
 }

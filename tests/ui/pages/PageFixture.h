@@ -38,6 +38,8 @@ class PageTest : public ::testing::Test {
   // A page in a new view after a language was set, as the reference asks: the
   // welcome page's links exist only then.
   void ShowInNewView(const std::string& htmlFile);
+  // A function of the test application with one string argument; its string result.
+  std::string CallMain(const std::string& function, const std::string& argument);
   // The properties that a page registers, as the test application lists them.
   std::vector<std::string> PropertyNamesOf(const std::string& htmlFile);
   // WaitForSingleEvent, then the user's action; gives the event's answer.

@@ -71,14 +71,7 @@ void ExpectSameNames(const Names& documented, const NameSet& actual) {
   EXPECT_EQ(unknown, Names{}) << "in the reference, not on the page";
 }
 
-class ReferenceTest : public PageTest {
- protected:
-  std::string CallMain(const std::string& function, const std::string& argument) {
-    scrt::script::Result r = view->Call(function, {scrt::script::Utf8ToUtf16(argument)});
-    EXPECT_TRUE(r.ok) << function << ": " << r.error.Text();
-    return r.ok && r.value.IsString() ? scrt::script::Utf16ToUtf8(r.value.AsString()) : std::string();
-  }
-};
+using ReferenceTest = PageTest;
 
 TEST_F(ReferenceTest, TellsEveryPagesEventsStateItemsAndProperties) {
   std::map<std::string, Names> reference = ReadReference();

@@ -37,6 +37,14 @@ namespace Syscall {
   function AllowClose() { allowClose = true; }
   function CloseByCode() { view.close(); }
   function Fail() { throw "broken"; }
+  // Takes what the host gives (from "view" or "host", shaped as shape) while
+  // holding 60 of the 64 MiB that scripts may hold: it does not fit.
+  function TakeWhenFull(from, shape) {
+    var full = "ab";
+    for (var i = 0; i < 23; i++) full += full;
+    var more = full.substring(0, 14680064);
+    return from == "view" ? view.GiveHeld(shape) : Host.GiveHeld(shape);
+  }
   // The laid-out box of the button, as pages read their geometry.
   function Boxes() {
     var b = $(#next);
