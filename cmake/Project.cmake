@@ -31,6 +31,22 @@ function(lumora_add_test name)
   endif()
 endfunction()
 
+# Files a test program finds beside itself, given as pairs of a name in the
+# program's folder and the file it copies. Each copy is made again whenever
+# its file changes: a copy made only when the program links would stay old
+# after a change to the copied file alone.
+function(lumora_copy_beside target)
+  set(copies)
+  while(ARGN)
+    list(POP_FRONT ARGN name source)
+    set(copy ${CMAKE_CURRENT_BINARY_DIR}/${name})
+    add_custom_command(OUTPUT ${copy} COMMAND ${CMAKE_COMMAND} -E copy ${source} ${copy} DEPENDS ${source} VERBATIM)
+    list(APPEND copies ${copy})
+  endwhile()
+  add_custom_target(${target}_beside DEPENDS ${copies})
+  add_dependencies(${target} ${target}_beside)
+endfunction()
+
 # A target that makes generated items of a brand's archive (its overlay folder
 # ${LUMORA_GEN_DIR}/<brand>/ui); the archive writer and the Windows build wait for it.
 function(lumora_add_ui_generated target brand)
