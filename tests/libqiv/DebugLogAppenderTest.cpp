@@ -1,6 +1,7 @@
 #include <qiv/windows/logging/DebugLogAppender>
 
 #include "DebugOutput.h"
+#include "DebugSender.h"
 #include "EchoFormatter.h"
 #include "LogLine.h"
 
@@ -17,12 +18,10 @@ TEST(DebugLogAppender, SendsEachLineFromItsLevelOn) {
   ASSERT_TRUE(output.Usable());
   auto appender = MakeDebugLogAppender(LogLevel::Info);
 
-  output.Arm();
   EXPECT_TRUE(appender->Append("Lumora", 27, "F", LogLevel::Debug, GetLevelName(LogLevel::Debug), "dropped"));
   EXPECT_EQ(output.Take(200), "");
 
   for (const LogLevel level : {LogLevel::Warn, LogLevel::Error}) {
-    output.Arm();
     EXPECT_TRUE(appender->Append("Lumora", 27, "F", level, GetLevelName(level), "Init X"));
     LogLine parsed;
     const std::string text = output.Take(5000);
@@ -30,6 +29,25 @@ TEST(DebugLogAppender, SendsEachLineFromItsLevelOn) {
     EXPECT_EQ(parsed.processId, GetCurrentProcessId());
     EXPECT_EQ(parsed.threadId, GetCurrentThreadId());
     EXPECT_EQ(parsed.rest, level == LogLevel::Warn ? "<3:Warn>  F:27 Init X\n" : "<4:Error> F:27 Init X\n");
+  }
+}
+
+// Other tests' programs write debug output at any time; each line of this one
+// must still reach the viewer, whole and in order.
+TEST(DebugLogAppender, EachLineArrivesWhileAnotherProgramSends) {
+  DebugOutput output;
+  ASSERT_TRUE(output.Usable());
+  DebugSender other;
+  ASSERT_TRUE(other.Sending());
+  auto appender = MakeDebugLogAppender(LogLevel::Warn);
+
+  for (int i = 0; i < 20; ++i) {
+    const std::string message = "Init " + std::to_string(i);
+    EXPECT_TRUE(appender->Append("Lumora", 27, "F", LogLevel::Warn, GetLevelName(LogLevel::Warn), message.c_str()));
+    LogLine parsed;
+    const std::string text = output.Take(5000);
+    ASSERT_TRUE(ParseLogLine(text, parsed)) << text;
+    EXPECT_EQ(parsed.rest, "<3:Warn>  F:27 " + message + "\n");
   }
 }
 

@@ -30,14 +30,12 @@ TEST(FileAndDebuggerLogger, EveryRecordReachesBoth) {
                       MakeFileLogAppender(path.wstring(), std::ios_base::trunc, true, LogLevel::Trace)});
   ASSERT_TRUE(LogIsEnabled(LogLevel::Trace));
 
-  output.Arm();
   LogAt({"engine/base", 27}, LogLevel::Info, "Init X");
   const std::string sent = output.Take(5000);
   LogLine parsed;
   ASSERT_TRUE(ParseLogLine(sent, parsed)) << sent;
   EXPECT_EQ(parsed.rest, "<2:Info>  engine/base:27 Init X\n");
 
-  output.Arm();
   EXPECT_THROW(qiv::error::Raise({"engine/base", 16}, qiv::error::InvalidArgument), qiv::error::Exception);
   const std::string raised = output.Take(5000);
   ASSERT_TRUE(ParseLogLine(raised, parsed)) << raised;
