@@ -8,15 +8,21 @@ namespace scrt::dom {
 namespace {
 
 // Includes and frames nest only so deep, so that a file including or
-// framing itself ends.
+// framing itself ends. The shipped pages include nothing and lie one frame
+// deep, in the page frame of the main document.
 constexpr int kMaxIncludeDepth = 8;
-constexpr int kMaxFrameDepth = 8;
+constexpr int kMaxFrameDepth = 4;
 // Within those depths a file referencing itself a few times would still be
 // fetched and parsed exponentially often, so one load fetches at most this
 // many files and builds at most this many frame documents, each a whole
-// document to style (a shipped page takes about 30 files and 2 frames).
+// document to style. A shipped page's load fetches 28 files and builds no
+// frame document (the page frame's scripts load each page as a load of its
+// own); the bounds leave at least four times that. Every frame document a
+// load builds before it is refused is built, bound and styled in vain, so
+// the frame bound is kept near what pages use; a frame chain as deep as
+// frames may nest still fits in it.
 constexpr int kMaxLoadFetches = 128;
-constexpr int kMaxLoadFrames = 16;
+constexpr int kMaxLoadFrames = 4;
 
 std::string Unquote(std::string text) {
   if (text.size() >= 2 && (text[0] == '"' || text[0] == '\'') && text.back() == text[0])
@@ -166,6 +172,8 @@ bool Document::Build(std::string_view html) {
 void Document::Expand(Element& element, int depth) {
   auto includes = CollectElements(element, [](const Element& e) { return e.Tag() == "include"; });
   for (const auto& inc : includes) {
+    // A load past its budget is refused: what is left would be expanded in vain.
+    if (budget->exceeded) return;
     if (!inc->Parent()) continue;
     Element* parent = inc->Parent();
     std::string src = inc->GetAttribute("src");
@@ -246,6 +254,8 @@ void Document::CollectResources(Element& element) {
       }
     }
   });
+  // The sheets of a document refused for fetching too much would be read in vain.
+  if (budget->exceeded) return;
   SheetReader::Read read = sheets.Finish();
   styles = read.styles;
   if (earlier == budget->sheets.end()) budget->sheets.emplace(url, std::move(read));

@@ -181,7 +181,7 @@ TEST_F(DocumentTest, PagesFramingOrIncludingThemselvesEnd) {
   int frames = 0;
   for (Document* d = doc.get(); d; d = d->SelectFirst("frame") ? d->SelectFirst("frame")->FrameDocument() : nullptr)
     ++frames;
-  EXPECT_EQ(frames, 9);
+  EXPECT_EQ(frames, 5);
   EXPECT_EQ(doc->SelectAll("span").size(), 8u);
 }
 
@@ -198,7 +198,7 @@ TEST_F(DocumentTest, PagesReferencingThemselvesManyTimesAreRefused) {
     view.source.fetched.clear();
     view.binding.log.clear();
     EXPECT_EQ(Document::Load(view.env, page), nullptr) << page;
-    EXPECT_LE(view.source.fetched.size(), std::string(page) == "this://app/frames.htm" ? 17u : 129u) << page;
+    EXPECT_LE(view.source.fetched.size(), std::string(page) == "this://app/frames.htm" ? 5u : 129u) << page;
     // The sheets and parts run out before any script would run.
     if (std::string(page) != "this://app/frames.htm")
       EXPECT_EQ(view.binding.log, std::vector<std::string>{"closing " + std::string(page)}) << page;
@@ -210,6 +210,26 @@ TEST_F(DocumentTest, PagesReferencingThemselvesManyTimesAreRefused) {
   EXPECT_EQ(host->LoadFrame(*host->SelectFirst("#f"), "this://app/frames.htm"), nullptr);
   EXPECT_EQ(host->SelectFirst("#f")->FrameDocument(), nullptr);
   EXPECT_NE(host->LoadFrame(*host->SelectFirst("#f"), "this://app/pages/common/background.htm"), nullptr);
+}
+
+// A load takes 128 files besides its page and builds 4 frame documents; one
+// more of either and it is refused.
+TEST_F(DocumentTest, ALoadTakesFilesAndFramesUpToItsBudget) {
+  auto& f = view.source.files;
+  f["this://app/part.htm"] = R"(<span/>)";
+  f["this://app/page.htm"] = R"(<p/>)";
+  struct Case {
+    const char* element;
+    int count;
+    bool loads;
+  };
+  for (const Case& c : {Case{R"(<include src="part.htm"/>)", 128, true}, Case{R"(<include src="part.htm"/>)", 129, false},
+                        Case{R"(<frame src="page.htm"/>)", 4, true}, Case{R"(<frame src="page.htm"/>)", 5, false}}) {
+    std::string html;
+    for (int i = 0; i < c.count; ++i) html += c.element;
+    f["this://app/many.htm"] = html;
+    EXPECT_EQ(Document::Load(view.env, "this://app/many.htm") != nullptr, c.loads) << c.count << " of " << c.element;
+  }
 }
 
 TEST_F(DocumentTest, RefusedDocumentsAndReferencesLoadNothing) {
