@@ -318,8 +318,8 @@ void Document::CloseFrame(Element& frameElement) {
 void Document::Refresh() {
   environment.InvalidateStyles();
   BindSubtree(*root);
-  std::vector<std::shared_ptr<Element>> all = CollectElements(*root);
-  for (const auto& e : all)
+  auto frames = CollectElements(*root, [](const Element& e) { return e.Tag() == "frame"; });
+  for (const auto& e : frames)
     if (e->frameDocument) e->frameDocument->Refresh();
 }
 

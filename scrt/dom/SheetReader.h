@@ -3,10 +3,10 @@
 // sheets come again with the same texts: the reader then fetches each
 // sheet's imports again, as parsing would, and while every answer is the
 // same as the earlier read's, it parses nothing and the document shares the
-// earlier rules. Parsing depends on nothing else: the media variables at the
-// time, the constants, mixins and sets of the earlier sheets (all read again
-// the same way) and the imports' answers (which the fetch budget can turn
-// into nothing). At the first difference the sheets read so far are parsed
+// earlier rules. Parsing depends on nothing else: the media variables and
+// resolution at the time, the constants, mixins and sets of the earlier
+// sheets (all read again the same way) and the imports' answers (which the
+// fetch budget can turn into nothing). At the first difference the sheets read so far are parsed
 // after all, with the answers their imports had, so each file is fetched as
 // often and in the same order as without the earlier read.
 #pragma once
