@@ -297,19 +297,15 @@ TEST(DocumentBindingTest, AnElementAScriptTakesOutWhileItsDocumentBindsStaysUnbo
       if (e.Id() == "first") taken = e.OwnerDocument()->SelectFirst("#second")->Detach();
     }
   };
-  VirtualClock clock;
-  TimerQueue timers(clock);
-  testing::MapSource source;
-  TakingBinding binding;
-  Environment env(timers, &source, &binding);
-  source.files["this://app/main.htm"] = R"(<html><head><style>div { prototype: Part url(part.js); }</style></head>
+  testing::BasicTestView<TakingBinding> view;
+  view.source.files["this://app/main.htm"] = R"(<html><head><style>div { prototype: Part url(part.js); }</style></head>
       <body><div #first/><div #second/><p><div #third/></p></body></html>)";
-  auto doc = Document::Load(env, "this://app/main.htm");
+  auto doc = Document::Load(view.env, "this://app/main.htm");
   ASSERT_NE(doc, nullptr);
-  ASSERT_NE(binding.taken, nullptr);
-  EXPECT_EQ(binding.log, (std::vector<std::string>{"scripts this://app/main.htm", "attach Part this://app/part.js #first",
+  ASSERT_NE(view.binding.taken, nullptr);
+  EXPECT_EQ(view.binding.log, (std::vector<std::string>{"scripts this://app/main.htm", "attach Part this://app/part.js #first",
                                                    "attach Part this://app/part.js #third", "ready this://app/main.htm"}));
-  EXPECT_FALSE(static_cast<Element&>(*binding.taken).Prototype());
+  EXPECT_FALSE(static_cast<Element&>(*view.binding.taken).Prototype());
 }
 
 TEST(DocumentFrameTest, AFrameLoadingIntoAStyledDocumentKeepsItsAncestorsStyles) {

@@ -47,13 +47,15 @@ public:
   bool HandleEvent(Element& e, Event& ev) override { return onEvent && onEvent(e, ev); }
 };
 
-// An environment on a virtual clock.
-struct TestView {
+// An environment on a virtual clock, with the binding a test needs.
+template <class Binding>
+struct BasicTestView {
   VirtualClock clock;
   TimerQueue timers{clock};
   MapSource source;
-  RecordingBinding binding;
+  Binding binding;
   Environment env{timers, &source, &binding};
 };
+using TestView = BasicTestView<RecordingBinding>;
 
 }  // namespace scrt::dom::testing

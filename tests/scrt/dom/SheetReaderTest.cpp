@@ -21,17 +21,17 @@ public:
 class SheetReaderTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    source.files["this://app/main.htm"] = R"(<html><body><frame #a src="page.htm"/><frame #b src="page.htm"/></body></html>)";
-    source.files["this://app/page.htm"] = R"(<html><head>
+    view.source.files["this://app/main.htm"] = R"(<html><body><frame #a src="page.htm"/><frame #b src="page.htm"/></body></html>)";
+    view.source.files["this://app/page.htm"] = R"(<html><head>
         <style>@import "base.css"; p { color: @tint; }</style>
         <link rel="stylesheet" href="more.css">
       </head><body><p #p/></body></html>)";
-    source.files["this://app/base.css"] = R"(@const tint: red; @media brand == orlex { @const tint: blue; } @import "inner.css";)";
-    source.files["this://app/inner.css"] = "p { margin-top: 1px; }";
-    source.files["this://app/more.css"] = "p { padding-top: 2px; }";
+    view.source.files["this://app/base.css"] = R"(@const tint: red; @media brand == orlex { @const tint: blue; } @import "inner.css";)";
+    view.source.files["this://app/inner.css"] = "p { margin-top: 1px; }";
+    view.source.files["this://app/more.css"] = "p { padding-top: 2px; }";
   }
   void Load() {
-    main = Document::Load(env, "this://app/main.htm");
+    main = Document::Load(view.env, "this://app/main.htm");
     ASSERT_NE(main, nullptr);
     for (const char* frame : {"#a", "#b"}) {
       Document* page = main->SelectFirst(frame)->FrameDocument();
@@ -45,14 +45,11 @@ protected:
   }
   // What the load fetched after the first frame's page had all its sheets.
   std::vector<std::string> SecondFrameFetches() const {
-    return std::vector<std::string>(source.fetched.begin() + 5, source.fetched.end());
+    const std::size_t first = std::min(eachSheet.size() + 1, view.source.fetched.size());  // main page, then each sheet
+    return std::vector<std::string>(view.source.fetched.begin() + first, view.source.fetched.end());
   }
 
-  VirtualClock clock;
-  TimerQueue timers{clock};
-  testing::MapSource source;
-  BrandingBinding binding;
-  Environment env{timers, &source, &binding};
+  testing::BasicTestView<BrandingBinding> view;
   std::shared_ptr<Document> main;
   std::vector<Document*> frames;
   const std::vector<std::string> eachSheet = {"this://app/page.htm", "this://app/base.css", "this://app/inner.css",
@@ -63,7 +60,7 @@ TEST_F(SheetReaderTest, APageShownAgainWithTheSameSheetsSharesItsRules) {
   Load();
   std::vector<std::string> twice = {"this://app/main.htm"};
   for (int frame = 0; frame < 2; ++frame) twice.insert(twice.end(), eachSheet.begin(), eachSheet.end());
-  EXPECT_EQ(source.fetched, twice);
+  EXPECT_EQ(view.source.fetched, twice);
   EXPECT_EQ(&frames[0]->Styles(), &frames[1]->Styles());
   EXPECT_EQ(Style(0), "red 1px 2px");
   EXPECT_EQ(Style(1), "red 1px 2px");
@@ -91,10 +88,10 @@ TEST_F(SheetReaderTest, ASheetOrImportThatComesOtherwiseTheSecondTimeIsParsedAga
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    source = {};
+    view.source = {};
     frames.clear();
     SetUp();
-    source.later[c.url] = c.second;
+    view.source.later[c.url] = c.second;
     Load();
     EXPECT_EQ(SecondFrameFetches(), c.fetched);
     EXPECT_NE(&frames[0]->Styles(), &frames[1]->Styles());
@@ -104,7 +101,7 @@ TEST_F(SheetReaderTest, ASheetOrImportThatComesOtherwiseTheSecondTimeIsParsedAga
 }
 
 TEST_F(SheetReaderTest, SheetsReadUnderOtherMediaVariablesAreParsedAgain) {
-  binding.env = &env;
+  view.binding.env = &view.env;
   Load();
   EXPECT_EQ(SecondFrameFetches(), eachSheet);
   EXPECT_NE(&frames[0]->Styles(), &frames[1]->Styles());

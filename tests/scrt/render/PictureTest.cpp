@@ -198,7 +198,7 @@ TEST(Picture, GifCodesCutShortOrDamaged) {
     bool decodes;
     std::vector<std::uint32_t> pixels;
   } cases[] = {
-      // Each stream fills its last byte with fewer bits than a code takes.
+      // Each stream that decodes fills its last byte with fewer bits than a code takes.
       {{{4, 3}, {1, 3}, {4, 3}, {2, 3}, {4, 3}}, true, {r, g, 0, 0}},  // no end code
       {{{4, 3}, {5, 3}}, true, {0, 0, 0, 0}},                          // an end code at once
       {{{4, 3}, {4, 3}}, false, {}},                                   // no pixel at all

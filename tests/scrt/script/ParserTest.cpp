@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace scrt::script {
@@ -11,7 +12,8 @@ namespace {
 template <class T>
 const T& As(const Node* node) {
   const T* t = dynamic_cast<const T*>(node);
-  EXPECT_NE(t, nullptr);
+  // A node of another kind fails this test alone instead of crashing the program.
+  if (!t) throw std::logic_error("the node is of another kind");
   return *t;
 }
 
