@@ -75,13 +75,14 @@ Section
   FileWrite $Times "$0 "
   !insertmacro Elapsed $Start $Shown
   !insertmacro Elapsed $TimerSet $TimerFired
-  ; Three readings of the counter back to back: the reader takes their median.
+  ; Three readings of the counter back to back, nothing else between them:
+  ; the reader takes their median.
+  !insertmacro Now $6
+  !insertmacro Now $7
   !insertmacro Now $8
   !insertmacro Now $9
-  !insertmacro Elapsed $8 $9
-  !insertmacro Now $8
-  !insertmacro Elapsed $9 $8
-  !insertmacro Now $9
+  !insertmacro Elapsed $6 $7
+  !insertmacro Elapsed $7 $8
   !insertmacro Elapsed $8 $9
 
   !insertmacro Now $1

@@ -8,7 +8,6 @@
 #include "WindowPicture.h"
 
 #include <atomic>
-#include <cstdint>
 #include <string>
 #include <thread>
 #include <vector>

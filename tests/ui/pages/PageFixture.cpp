@@ -1,5 +1,7 @@
 #include "PageFixture.h"
 
+#include "script/Value.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>

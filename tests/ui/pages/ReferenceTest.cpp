@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "PageFixture.h"
-#include "script/Value.h"
 
 namespace lumora::ui::test {
 namespace {
