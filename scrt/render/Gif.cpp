@@ -83,11 +83,12 @@ std::optional<std::size_t> Lzw(const std::string& data, int minCodeSize, std::si
   return produced;
 }
 
-// The colours of a table as the file holds them, three bytes each.
-std::string_view ColorTable(const Bytes& b, std::string_view data, std::size_t& at, std::uint8_t flags) {
-  if (!(flags & 0x80)) return {};
+// The colours of a table as the file holds them, three bytes each: none when
+// the flags say there is no table, nothing when the table is cut short.
+std::optional<std::string_view> ColorTable(std::string_view data, std::size_t& at, std::uint8_t flags) {
+  if (!(flags & 0x80)) return std::string_view();
   const std::size_t bytes = (2u << (flags & 7)) * 3;
-  if (!b.Has(at, bytes)) return {};
+  if (!Bytes(data).Has(at, bytes)) return std::nullopt;
   at += bytes;
   return data.substr(at - bytes, bytes);
 }
@@ -138,11 +139,9 @@ std::optional<std::vector<Image>> ReadImages(std::string_view data, std::size_t 
       return std::nullopt;
     at += 9;
     image.interlaced = (f & 0x40) != 0;
-    image.colors = globalColors;
-    if (f & 0x80) {
-      image.colors = ColorTable(b, data, at, f);
-      if (image.colors.empty()) return std::nullopt;
-    }
+    const std::optional<std::string_view> local = ColorTable(data, at, f);
+    if (!local) return std::nullopt;
+    image.colors = local->empty() ? globalColors : *local;
     image.minCode = b.U8(at++);
     while (b.Has(at, 1) && b.U8(at) != 0) {
       std::size_t len = b.U8(at);
@@ -217,11 +216,11 @@ std::optional<Picture> DecodeGif(std::string_view data) {
   p.width = b.U16(6), p.height = b.U16(8);
   if (p.width <= 0 || p.height <= 0 || p.width > kMaxSide || p.height > kMaxSide) return std::nullopt;
   std::size_t at = 13;
-  std::string_view globalColors = ColorTable(b, data, at, b.U8(10));
-  if ((b.U8(10) & 0x80) && globalColors.empty()) return std::nullopt;
+  const std::optional<std::string_view> globalColors = ColorTable(data, at, b.U8(10));
+  if (!globalColors) return std::nullopt;
   const std::size_t area = static_cast<std::size_t>(p.width) * p.height;
   if (area > kMaxFramePixels) return std::nullopt;
-  std::optional<std::vector<Image>> images = ReadImages(data, at, globalColors, area);
+  std::optional<std::vector<Image>> images = ReadImages(data, at, *globalColors, area);
   if (!images || images->empty()) return std::nullopt;
   // Each frame takes the canvas it was drawn on; the canvas of a next frame
   // is made from the last one (as its disposal leaves it) only when a next

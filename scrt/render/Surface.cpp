@@ -135,9 +135,7 @@ void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit, RECT 
   if (c.a == 0) return;
   double b = std::max(blur, 1.0);
   Rect reach{r.x - b / 2, r.y - b / 2, r.w + b, r.h + b};
-  RECT area = Clip(reach);
-  area.left = std::max(area.left, limit.left), area.top = std::max(area.top, limit.top);
-  area.right = std::min(area.right, limit.right), area.bottom = std::min(area.bottom, limit.bottom);
+  const RECT area = Intersect(Clip(reach), limit);
   std::uint32_t color = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
   std::vector<double> across(static_cast<std::size_t>(std::max<LONG>(0, area.right - area.left)));
   for (LONG x = area.left; x < area.right; ++x) {
@@ -173,7 +171,7 @@ void Surface::Grayscale(RECT area, double amount) {
 }
 
 void Surface::Blur(RECT area, int radius) {
-  if (radius <= 0 || area.right <= area.left || area.bottom <= area.top) return;
+  if (radius <= 0 || IsEmpty(area)) return;
   // Two box passes in each direction come close to a gaussian.
   LONG w = area.right - area.left, h = area.bottom - area.top;
   std::vector<std::uint32_t> line(static_cast<std::size_t>(std::max(w, h)));
