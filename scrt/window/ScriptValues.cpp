@@ -119,25 +119,19 @@ void ScriptValues::FromScript(const Value& v, SCITER_VALUE& out) {
   } else if (v.IsArray()) {
     SetEmptyArray(&out);  // an empty array is still an array
     for (std::size_t i = 0; i < rt.ArrayLength(v); ++i) {
-      SCITER_VALUE item;
-      ValueInit(&item);
-      FromScript(rt.ArrayItem(v, i), item);
-      ValueNthElementValueSet(&out, static_cast<SC_INT>(i), &item);
-      ValueClear(&item);
+      OwnedValue item;
+      FromScript(rt.ArrayItem(v, i), item.value);
+      ValueNthElementValueSet(&out, static_cast<SC_INT>(i), &item.value);
     }
   } else if (v.IsObject()) {
     // In the order the keys were first set.
     SetEmptyMap(&out);
     for (const std::u16string& name : rt.Keys(v)) {
       script::Result item = rt.GetProperty(v, name);
-      SCITER_VALUE key, slot;
-      ValueInit(&key);
-      ValueInit(&slot);
-      SetText(key, name);
-      FromScript(item.ok ? item.value : Value(), slot);
-      ValueSetValueToKey(&out, &key, &slot);
-      ValueClear(&key);
-      ValueClear(&slot);
+      OwnedValue key, slot;
+      SetText(key.value, name);
+      FromScript(item.ok ? item.value : Value(), slot.value);
+      ValueSetValueToKey(&out, &key.value, &slot.value);
     }
   }
 }

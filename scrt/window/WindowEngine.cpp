@@ -233,21 +233,17 @@ bool WindowEngine::SetMediaVars(const SCITER_VALUE& vars) {
   SC_INT count = 0;
   members::ValueElementsCount(&vars, &count);
   for (SC_INT i = 0; i < count; ++i) {
-    SCITER_VALUE key, value;
-    members::ValueInit(&key);
-    members::ValueInit(&value);
-    members::ValueNthElementKey(&vars, i, &key);
-    members::ValueNthElementValue(&vars, i, &value);
-    members::ValueToString(&key, CVT_SIMPLE);
-    members::ValueToString(&value, CVT_SIMPLE);
+    OwnedValue key, value;
+    members::ValueNthElementKey(&vars, i, &key.value);
+    members::ValueNthElementValue(&vars, i, &value.value);
+    members::ValueToString(&key.value, CVT_SIMPLE);
+    members::ValueToString(&value.value, CVT_SIMPLE);
     SC_LPCWSTR k = nullptr, v = nullptr;
     SC_UINT kn = 0, vn = 0;
-    members::ValueStringData(&key, &k, &kn);
-    members::ValueStringData(&value, &v, &vn);
+    members::ValueStringData(&key.value, &k, &kn);
+    members::ValueStringData(&value.value, &v, &vn);
     std::string name = Utf8(std::u16string(reinterpret_cast<const char16_t*>(k), kn));
     std::string text = Utf8(std::u16string(reinterpret_cast<const char16_t*>(v), vn));
-    members::ValueClear(&key);
-    members::ValueClear(&value);
     mediaVars[name] = text;
     if (view) {
       Busy guard(*this);
