@@ -658,11 +658,9 @@ Flow ForInStmt::Exec(Interpreter& in) const {
       }
       return Flow::Normal;
     }
-    case Type::Object: return keyed(AsObject(c)->props);
-    case Type::Namespace:
-    case Type::Class: return keyed(AsScope(c)->Members());
-    case Type::Native: return keyed(AsNative(c)->fields);
-    default: in.Throw("Cannot iterate over " + in.Describe(c));
+    default:
+      if (PropMap* properties = PropertiesOf(c)) return keyed(*properties);
+      in.Throw("Cannot iterate over " + in.Describe(c));
   }
 }
 
