@@ -92,7 +92,7 @@ int IndexOf(const Box& box) {
 
 Damage::Snapshot Damage::Take(const Box& root) {
   Snapshot s;
-  Walk(root, 0, [&](const Box& b, const Snapshot::key_type& key) { s[key] = {ToRoot(b, OwnArea(b)), LookOf(b)}; });
+  Walk(root, 0, [&](const Box& b, const Snapshot::key_type& key) { s[key] = {PaintedArea(b), LookOf(b)}; });
   return s;
 }
 
@@ -114,7 +114,7 @@ Rect Damage::SubtreeArea(const Box& box) {
 
 void Damage::Refresh(const Box& box, Snapshot& shown) {
   const int index = IndexOf(box);
-  Walk(box, index, [&](const Box& b, const Snapshot::key_type& key) { shown[key].area = ToRoot(b, OwnArea(b)); });
+  Walk(box, index, [&](const Box& b, const Snapshot::key_type& key) { shown[key].area = PaintedArea(b); });
   // Only the box's own look changed (its style holds the new transform or
   // opacity); the looks below it are as they were.
   shown[KeyOf(box, index)].look = LookOf(box);

@@ -16,7 +16,7 @@ constexpr int kMaxSide = 16384;
 // they are placed, so a few bytes of header could ask for gigabytes: the
 // canvas, each frame and all frames together stay within this many pixels
 // (32 MiB; a 2048 x 4096 picture, or 32 frames of 512 x 512). The interface's
-// largest animation, 12 frames of 800 x 530, takes 5 Mi of them.
+// largest animation, 12 frames of 800 x 530, takes just under 5 Mi of them.
 constexpr std::size_t kMaxFramePixels = std::size_t{1} << 23;
 
 // Variable-length LZW codes of one image, from its concatenated data blocks:

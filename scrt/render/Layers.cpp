@@ -67,17 +67,16 @@ bool Layers::Build(const Box& box, Point origin, const Surface& frame, const Pai
   const double width = std::ceil(extent.Right() + kMargin) - left, height = std::ceil(extent.Bottom() + kMargin) - top;
   if (extent.Empty() || width * height > kLargest * frame.Width() * frame.Height()) return false;
   const int w = static_cast<int>(width), h = static_cast<int>(height);
-  layer.pixels = std::make_unique<Surface>();
-  if (!layer.pixels->Resize(w, h) || !white.Resize(w, h)) return false;
+  if (!layer.pixels.Resize(w, h) || !white.Resize(w, h)) return false;
   // Painted over black and over white: where both agree the subtree covers
   // the pixel, where both show what was there it paints nothing.
-  FillRgb(*layer.pixels, w, h, 0);
+  FillRgb(layer.pixels, w, h, 0);
   FillRgb(white, w, h, kRgb);
   const RECT all{0, 0, w, h};
-  if (!paint(*layer.pixels, -left, -top, all) || !paint(white, -left, -top, all)) return false;
+  if (!paint(layer.pixels, -left, -top, all) || !paint(white, -left, -top, all)) return false;
   RECT covered{w, h, 0, 0};
   for (int y = 0; y < h; ++y) {
-    const std::uint32_t* b = layer.pixels->Row(y);
+    const std::uint32_t* b = layer.pixels.Row(y);
     const std::uint32_t* l = white.Row(y);
     for (int x = 0; x < w; ++x) {
       std::uint32_t over = b[x] & kRgb, under = l[x] & kRgb;
@@ -92,7 +91,7 @@ bool Layers::Build(const Box& box, Point origin, const Surface& frame, const Pai
   if (covered.right <= covered.left) return false;
   for (LONG y = covered.top; y < covered.bottom; ++y)
     for (LONG x = covered.left; x < covered.right; ++x)
-      if ((layer.pixels->Row(y)[x] & kRgb) != (white.Row(y)[x] & kRgb)) return false;  // not one rectangle
+      if ((layer.pixels.Row(y)[x] & kRgb) != (white.Row(y)[x] & kRgb)) return false;  // not one rectangle
   layer.covered = covered;
   layer.at = {left - static_cast<LONG>(corner.x), top - static_cast<LONG>(corner.y)};
   return true;
@@ -119,7 +118,7 @@ void Layers::Draw(const Box& box, Surface& target, Point origin, RECT clip) cons
   RECT from{layer.covered.left + (to.left - at.left), layer.covered.top + (to.top - at.top), 0, 0};
   from.right = from.left + (to.right - to.left);
   from.bottom = from.top + (to.bottom - to.top);
-  target.CopyFrom(*layer.pixels, from, to.left, to.top);
+  target.CopyFrom(layer.pixels, from, to.left, to.top);
 }
 
 }  // namespace scrt::render

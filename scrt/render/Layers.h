@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <set>
 
 namespace scrt::render {
@@ -52,7 +51,7 @@ public:
 
 private:
   struct Layer {
-    std::unique_ptr<Surface> pixels;
+    Surface pixels;
     RECT covered{};  // the rectangle it covers, in its own pixels
     POINT at{};      // its pixel 0, 0 from the box's corner, rounded
     Point fraction;  // of the corner's place, which all below it share
