@@ -196,7 +196,10 @@ Value StringizerTextExpr::Eval(Interpreter& in) const { return Single(EvalMulti(
 Value StringizerTextExpr::EvalMulti(Interpreter& in) const {
   in.line = line;
   Value cls = in.LookupName(u"String", string);
+  // The installed String.$ joins nothing here: the text is the result. Its
+  // members are not made just to find that out.
   if (cls.IsClass() && AsScope(cls) == in.stringClass.get()) {
+    if (in.stringClass->MembersDeferred()) return text;
     if (auto* e = in.stringClass->Members().Find(u"$"); e && e->value.StrictEquals(in.stringJoin)) return text;
   }
   Value fn = in.GetMember(cls, u"$");

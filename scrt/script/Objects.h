@@ -205,6 +205,8 @@ class ScopeObject : public Container {
     if (fill_) Fill();
     return members_;
   }
+  // Until then nothing can have changed them: every change goes through Members().
+  bool MembersDeferred() const { return fill_ != nullptr; }
   // Makes the members by fill(in, this) on their first use instead of now: a
   // runtime is made for every document, and making all the built-ins' methods
   // took most of the time of a small page's script; most use a few classes.

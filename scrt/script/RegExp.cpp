@@ -30,7 +30,7 @@ enum Op : std::uint8_t {
   kProgress,  // a: that register; fails when the iteration matched nothing
   kSplit,     // a: first choice, b: second; flag ignored
   kJump,      // a: target
-  kLook,      // a: where to go on, flag: negative lookahead
+  kLook,      // a: where to go on, b..c: the registers of its own groups, flag: negative
   kSucceed,
 };
 
@@ -515,8 +515,8 @@ bool RegExp::Run(std::u16string_view text, std::size_t start, int pc, std::vecto
         break;
       case kJump: pc = in.a; break;
       case kLook: {
-        // The lookaround runs on the registers themselves. Of the groups it
-        // can change only its own [b, c): those are saved first, as the
+        // The lookaround runs on the registers themselves. Of the registers it
+        // can change only its own groups', [b, c): those are saved first, as the
         // records that undo them. A failed try has restored what it set, and
         // a register that kept its value needs no record. It also moves the
         // marks of the loops inside it, and those stay moved with no record:

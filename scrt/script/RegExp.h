@@ -53,7 +53,7 @@ class RegExp {
   struct Instr {
     std::uint8_t op;
     bool flag = false;  // a negated assertion or class, a lazy split
-    int a = 0, b = 0;   // operands: a code unit, jump targets, a slot or class index
+    int a = 0, b = 0;   // operands: a code unit, jump targets, a slot or class index, a lookaround's first register
     int c = 0;          // a lookaround's end of registers
   };
 

@@ -331,6 +331,10 @@ TEST(Language, StringizerTextFollowsString) {
   EXPECT_EQ(RunSnippet(rt, "Text()"), "string:plain text");
   EXPECT_EQ(RunSnippet(rt, "Own.Text()"), "string:own:plain text");
   EXPECT_EQ(RunSnippet(rt, "Bad.Text()"), "error:'$' is undefined, not a function");
+  // Text literals before and after String.$ itself is deleted.
+  Runtime deleted;
+  EXPECT_EQ(RunSnippet(deleted, "String.$(before)"), "string:before");
+  EXPECT_EQ(RunSnippet(deleted, "delete String.$; return String.$(after);"), "error:'$' is undefined, not a function");
 }
 
 // A file's top level has run when its classes make instances: their fields
