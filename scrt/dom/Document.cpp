@@ -254,7 +254,8 @@ void Document::CollectResources(Element& element) {
       }
     }
   });
-  // The sheets of a document refused for fetching too much would be read in vain.
+  // A document refused for fetching too much keeps no rules, and leaves no
+  // read for later frames of the page to share.
   if (budget->exceeded) return;
   SheetReader::Read read = sheets.Finish();
   styles = read.styles;
