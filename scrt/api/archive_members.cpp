@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -16,17 +17,25 @@ namespace scrt::members {
 
 namespace {
 
+// The bytes of an item: a packed one is decoded once, into decoded[index],
+// where every later fetch finds it; a stored one is the caller's bytes.
+std::optional<archive::ByteView> LoadItem(const archive::Reader& reader, std::vector<std::vector<std::uint8_t>>& decoded,
+                                          std::vector<bool>& isDecoded, std::uint32_t index) {
+  if (isDecoded[index]) return archive::ByteView{decoded[index].data(), decoded[index].size()};
+  const auto view = reader.Load(index, decoded[index]);
+  if (view) isDecoded[index] = view->data == decoded[index].data();
+  return view;
+}
+
 // The texts of the archive's scripts (the items whose path ends in ".js"),
-// decoded into the archive's items, where the page's fetch of each finds it.
+// loaded as the page's fetch of each will find them.
 std::vector<std::string> ScriptTexts(const archive::Reader& reader, std::vector<std::vector<std::uint8_t>>& decoded,
                                      std::vector<bool>& isDecoded) {
   std::vector<std::string> texts;
   for (const auto& [path, index] : reader.Paths()) {
     if (path.size() < 3 || path.compare(path.size() - 3, 3, u".js") != 0) continue;
-    if (const auto view = reader.Load(index, decoded[index])) {
-      isDecoded[index] = view->data == decoded[index].data();
+    if (const auto view = LoadItem(reader, decoded, isDecoded, index))
       texts.emplace_back(reinterpret_cast<const char*>(view->data), view->size);
-    }
   }
   return texts;
 }
@@ -79,16 +88,10 @@ SC_BOOL SCAPI SciterGetArchiveItem(HSARCHIVE harc, SC_LPCWSTR path, SC_LPCBYTE* 
   if (!index) {
     return 0;
   }
-  if (opened.isDecoded[*index]) {
-    *pdata = opened.decoded[*index].data();
-    *pdataLength = static_cast<SC_UINT>(opened.decoded[*index].size());
-    return 1;
-  }
-  const auto view = opened.reader.Load(*index, opened.decoded[*index]);
+  const auto view = LoadItem(opened.reader, opened.decoded, opened.isDecoded, *index);
   if (!view) {
     return 0;
   }
-  opened.isDecoded[*index] = view->data == opened.decoded[*index].data();
   *pdata = view->data;
   *pdataLength = static_cast<SC_UINT>(view->size);
   return 1;
