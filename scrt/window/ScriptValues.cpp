@@ -13,8 +13,6 @@ using script::Args;
 using script::Runtime;
 using script::Value;
 
-namespace {
-
 std::u16string TextOf(const SCITER_VALUE& v) {
   SC_LPCWSTR chars = nullptr;
   SC_UINT count = 0;
@@ -22,11 +20,9 @@ std::u16string TextOf(const SCITER_VALUE& v) {
   return std::u16string(reinterpret_cast<const char16_t*>(chars), count);
 }
 
-void SetText(SCITER_VALUE& out, const std::u16string& text, SC_UINT units = UT_STRING_STRING) {
+void SetText(SCITER_VALUE& out, const std::u16string& text, SC_UINT units) {
   ValueStringDataSet(&out, reinterpret_cast<SC_LPCWSTR>(text.c_str()), static_cast<SC_UINT>(text.size()), units);
 }
-
-}  // namespace
 
 OwnedValue::OwnedValue() { ValueInit(&value); }
 

@@ -5,6 +5,7 @@
 #include "scrt/script/Host.h"
 #include "scrt_api.h"
 
+#include <string>
 #include <vector>
 
 namespace scrt::window {
@@ -22,6 +23,11 @@ struct OwnedValue {
   OwnedValue& operator=(const OwnedValue&) = delete;
   SCITER_VALUE value;
 };
+
+// An engine value's text; empty when it holds none.
+std::u16string TextOf(const SCITER_VALUE& v);
+// Makes out a text of the given kind (a plain string, an error).
+void SetText(SCITER_VALUE& out, const std::u16string& text, SC_UINT units = UT_STRING_STRING);
 
 class ScriptValues {
 public:

@@ -238,12 +238,8 @@ bool WindowEngine::SetMediaVars(const SCITER_VALUE& vars) {
     members::ValueNthElementValue(&vars, i, &value.value);
     members::ValueToString(&key.value, CVT_SIMPLE);
     members::ValueToString(&value.value, CVT_SIMPLE);
-    SC_LPCWSTR k = nullptr, v = nullptr;
-    SC_UINT kn = 0, vn = 0;
-    members::ValueStringData(&key.value, &k, &kn);
-    members::ValueStringData(&value.value, &v, &vn);
-    std::string name = Utf8(std::u16string(reinterpret_cast<const char16_t*>(k), kn));
-    std::string text = Utf8(std::u16string(reinterpret_cast<const char16_t*>(v), vn));
+    std::string name = Utf8(TextOf(key.value));
+    std::string text = Utf8(TextOf(value.value));
     mediaVars[name] = text;
     if (view) {
       Busy guard(*this);
@@ -288,11 +284,11 @@ bool WindowEngine::CallHostMethod(script::Runtime&, const std::string& name, con
   for (const Handler& h : copy) {
     if ((h.subscription & HANDLE_SCRIPTING_METHOD_CALL) == 0) continue;
     SCRIPTING_METHOD_PARAMS params{name.c_str(), argv.data(), argv.size(), {T_UNDEFINED, 0, 0}};
-    members::ValueInit(&params.result);
     const bool handled = h.proc(h.tag, Root(), HANDLE_SCRIPTING_METHOD_CALL, &params) != 0;
-    // Owned before its script value is made, which can fail the script.
-    OwnedValue answer(params.result);
-    members::ValueClear(&params.result);
+    // Owned before its script value is made, which can fail the script: the
+    // answer moves over, and the parameters are left undefined.
+    OwnedValue answer;
+    std::swap(answer.value, params.result);
     if (handled) {
       result = values->ToScript(answer.value);
       return true;
@@ -317,9 +313,7 @@ bool WindowEngine::Call(const char* name, UINT argc, const SCITER_VALUE* argv, S
   if (r.ok) {
     values->FromScript(r.value, result);
   } else {
-    std::u16string text = Utf16(r.error.Text());
-    members::ValueStringDataSet(&result, reinterpret_cast<SC_LPCWSTR>(text.c_str()),
-                                static_cast<SC_UINT>(text.size()), UT_STRING_ERROR);
+    SetText(result, Utf16(r.error.Text()), UT_STRING_ERROR);
   }
   TimersChanged();
   return true;
