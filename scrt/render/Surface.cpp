@@ -137,7 +137,7 @@ void Surface::Shadow(const Rect& r, double blur, dom::Color c, RECT limit, RECT 
   Rect reach{r.x - b / 2, r.y - b / 2, r.w + b, r.h + b};
   const RECT area = Intersect(Clip(reach), limit);
   std::uint32_t color = static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-  std::vector<double> across(static_cast<std::size_t>(area.right - area.left));
+  std::vector<double> across(static_cast<std::size_t>(std::max<LONG>(0, area.right - area.left)));
   for (LONG x = area.left; x < area.right; ++x) {
     double px = x + 0.5;
     across[x - area.left] = Ramp((px - reach.x) / b) * Ramp((reach.Right() - px) / b);
